@@ -1,0 +1,64 @@
+#pragma once
+// Diagnostics: the log file beside the executable, the debugger channel and the
+// check macros whose failures become log lines. Callable from any thread.
+#include <juce_core/juce_core.h>
+
+namespace infra
+{
+/** Appends one time-stamped line to "log.txt" beside the executable (unless a
+    debugger is attached) and sends the bare text to the debugger output. */
+void writeLogLine (const juce::String& text);
+
+/** printf-style; the message is cut to 1,039 characters. Writes through writeLogLine. */
+void logFormatted (const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__ ((format (printf, 1, 2)))
+#endif
+    ;
+
+/** printf-style; debugger output only. */
+void debugFormatted (const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__ ((format (printf, 1, 2)))
+#endif
+    ;
+
+/** Debugger output only. */
+void debugText (const juce::String& text);
+
+/** Turns the compiler's decorated function signature into the qualified name used in
+    log lines: "infra::FileTools::createParents", "Foo::~Foo", "A::{ctor}::Function::copyMember". */
+juce::String qualifiedFunctionName (const char* prettyFunction);
+
+namespace detail
+{
+    bool reportCheck (bool ok, const char* prettyFunction, const char* conditionText);
+    void reportFail (const char* prettyFunction);
+    bool reportCheckNamed (bool ok, const juce::String& functionName, const char* conditionText);
+} // namespace detail
+
+/** Hooks for tests: where the log goes and whether a debugger counts as attached.
+    An empty file / nullptr restores the normal behaviour. */
+struct LogTestHooks
+{
+    static void setLogFile (const juce::File& file);
+    static void setDebuggerQuery (bool (*isAttached)());
+    static void setDebugOutputSink (void (*sink) (const juce::String&));
+    static void resetFirstLineFlag();
+    static bool firstLineFlag();
+};
+} // namespace infra
+
+#if defined(__GNUC__) || defined(__clang__)
+ #define QVT_FUNCTION_SIGNATURE __PRETTY_FUNCTION__
+#else
+ #define QVT_FUNCTION_SIGNATURE __FUNCSIG__
+#endif
+
+/** Evaluates the condition; when false, logs "<qualified function> - <condition text>".
+    Yields the condition's value. */
+#define QVT_ASSERT(condition) \
+    (::infra::detail::reportCheck (static_cast<bool> (condition), QVT_FUNCTION_SIGNATURE, #condition))
+
+/** Logs "<qualified function> - 1": a path that should not be taken. */
+#define QVT_FAIL() ::infra::detail::reportFail (QVT_FUNCTION_SIGNATURE)
