@@ -33,7 +33,7 @@ target_include_directories(quillby_juce
 
 # The modules' own link needs (X11 is loaded at run time by JUCE).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUILLBY_JUCE_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig alsa)
+pkg_check_modules(QUILLBY_JUCE_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig alsa libpng libjpeg zlib)
 target_link_libraries(quillby_juce PUBLIC PkgConfig::QUILLBY_JUCE_DEPS pthread dl rt)
 
 set_target_properties(quillby_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)

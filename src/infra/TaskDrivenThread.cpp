@@ -50,6 +50,7 @@ TaskDrivenThread::~TaskDrivenThread()
     if (! stopThread (stopTimeoutMs))
         QVT_FAIL();
     nonBlockBox.release();
+    nonBlockBox.decReferenceCountWithoutDeleting();
 }
 
 std::uint32_t TaskDrivenThread::post (IAsyncTask* task, PostMode mode)

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "AsyncTaskBox.h"
+#include "Log.h"
 #include "NonBlockTaskBox.h"
 
 namespace infra

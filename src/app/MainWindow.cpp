@@ -1,0 +1,29 @@
+#include "MainWindow.h"
+
+#include "AppInfo.h"
+#include "MainContent.h"
+
+MainWindow::MainWindow (const juce::String& name)
+    : juce::DocumentWindow (name, juce::Colour (0xffd3d3d3),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                            true)
+{
+    installApplicationLookAndFeel();
+
+    setResizable (false, false);
+    setUsingNativeTitleBar (true);
+    setContentOwned (createMainContent(), true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+}
+
+MainWindow::~MainWindow()
+{
+    clearContentComponent();
+}
+
+void MainWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
