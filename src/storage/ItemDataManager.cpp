@@ -1,0 +1,83 @@
+#include "ItemDataManager.h"
+
+#include "infra/FileTools.h"
+#include "storage/DirectorySettingManager.h"
+#include "storage/ItemNames.h"
+
+ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& tempFile, const juce::String& ext)
+    : infra::TaskDrivenThread (name), temporaryFile (tempFile), extension (ext)
+{
+}
+
+void ItemDataManager::setImportName (const juce::String& name)
+{
+    auto copy = name;
+    const juce::ScopedLock sl (importNameLock);
+    std::swap (importName, copy);
+}
+
+juce::String ItemDataManager::getImportName() const
+{
+    const juce::ScopedLock sl (importNameLock);
+    return importName;
+}
+
+juce::File ItemDataManager::recreateTemporaryFile()
+{
+    infra::FileTools::createAnyhow (temporaryFile);
+    return temporaryFile;
+}
+
+bool ItemDataManager::deleteTemporaryFile()
+{
+    return temporaryFile.deleteFile();
+}
+
+bool ItemDataManager::startTemporaryFile (const juce::MemoryBlock& firstBlock)
+{
+    return infra::FileTools::createAnyhow (temporaryFile) && appendToFile (temporaryFile, firstBlock);
+}
+
+bool ItemDataManager::appendToTemporaryFile (const juce::MemoryBlock& block)
+{
+    return appendToFile (temporaryFile, block);
+}
+
+bool ItemDataManager::appendToFile (const juce::File& file, const void* data, size_t size)
+{
+    juce::FileOutputStream out (file, 16384);
+    if (! out.openedOk())
+        return false;
+    if (size > 0 && ! out.write (data, size))
+        return false;
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
+bool ItemDataManager::appendToFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    return appendToFile (file, data.getData(), data.getSize());
+}
+
+juce::File ItemDataManager::finishImport()
+{
+    const auto dataDirectory = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+    if (dataDirectory == juce::File())
+        return {};
+
+    // The name comes from the device: only its safe form may become part of a path.
+    const auto fileName = ItemNames::safeFileStem (getImportName()) + "_"
+                          + ItemNames::fileTimeStamp (juce::Time::getCurrentTime()) + extension;
+    const auto target = dataDirectory.getChildFile (fileName);
+    if (target.getParentDirectory() != dataDirectory)
+        return {};
+
+    if (! infra::FileTools::moveAnyhow (target, temporaryFile))
+        return {};
+    return target;
+}
+
+bool ItemDataManager::isValidName (const juce::String& name)
+{
+    return ItemNames::isValidName (name);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the project and chord-set data managers have in common: the temporary file that
+// receives an item while it is imported from the device, appending blocks to it, and
+// turning it into a file of the data directory at the end.
+//
+// Threads: the worker thread exists for the owner's shutdown order only; no task is
+// posted to it. Every operation runs on its caller's thread: the request thread for
+// transfers, the message thread for setImportName and the name checks. Transfers are
+// serialised by the request layer, so one import at a time uses the temporary file.
+#include <juce_events/juce_events.h>
+
+#include "infra/TaskDrivenThread.h"
+
+class ItemDataManager : public infra::TaskDrivenThread, private juce::DeletedAtShutdown
+{
+public:
+    /** Message thread (page): the device item's name, stored before an import is asked for. */
+    void setImportName (const juce::String& name);
+    juce::String getImportName() const;
+
+    /** The temporary file's path (no file-system change). */
+    const juce::File& getTemporaryFile() const noexcept { return temporaryFile; }
+
+    /** Makes the temporary file exist empty (folders created, an old file replaced) and answers its path. */
+    juce::File recreateTemporaryFile();
+
+    /** Deletes the temporary file; true when no file is left. */
+    bool deleteTemporaryFile();
+
+    /** Recreates the temporary file and writes the first block of an import to it. */
+    bool startTemporaryFile (const juce::MemoryBlock& firstBlock);
+
+    /** Appends a further block of an import to the temporary file. */
+    bool appendToTemporaryFile (const juce::MemoryBlock& block);
+
+    /** Opens the file for appending (16,384-byte buffer), writes the bytes and closes it. */
+    static bool appendToFile (const juce::File& file, const void* data, size_t size);
+    static bool appendToFile (const juce::File& file, const juce::MemoryBlock& data);
+
+    /** Moves the temporary file into the data directory as
+        <safe import name>_<%Y%m%d_%H%M%S><extension>, replacing a file of that name.
+        The import name is reduced to its safe file-name form (ItemNames::safeFileStem),
+        so the file always lands directly inside the data directory.
+        Answers the created file, or File() when nothing was moved (the temporary file stays). */
+    juce::File finishImport();
+
+    /** The name rules (ItemNames::isValidName). */
+    static bool isValidName (const juce::String& name);
+
+protected:
+    ItemDataManager (const juce::String& threadName, const juce::File& temporaryFile, const juce::String& extension);
+
+    static constexpr int kStopTimeoutMs = 10000;
+
+private:
+    const juce::File temporaryFile;
+    const juce::String extension;
+
+    juce::CriticalSection importNameLock;
+    juce::String importName;
+};

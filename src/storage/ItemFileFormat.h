@@ -1,0 +1,32 @@
+#pragma once
+// The block layout shared by project (".prj") and chord-set (".chs") files: 4,096-byte
+// blocks, the first one signed 0x83 0x49 and holding the 33-byte name field at 4,020.
+// Pure functions on bytes and files; any thread.
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+struct ItemFileFormat
+{
+    static constexpr int kBlockSize = 4096;
+    static constexpr int kNameOffset = 4020;
+    static constexpr int kNameFieldSize = 33;
+    static constexpr int kPatternCountOffset = 4092;
+    static constexpr juce::uint8 kSignature0 = 0x83;
+    static constexpr juce::uint8 kSignature1 = 0x49;
+
+    /** At least two bytes, starting 0x83 0x49. */
+    static bool isFirstBlock (const juce::MemoryBlock& block);
+
+    /** More than two bytes, starting "se". */
+    static bool isPatternBlock (const juce::MemoryBlock& block);
+
+    /** Resizes the block to kBlockSize zero bytes, then reads the file's bytes from the
+        offset into it. Answers the number of bytes read (0 when the file cannot be opened
+        or ends before the offset). */
+    static int readBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block);
+
+    /** Text of a fixed-size name field: stops at the first zero byte, at the end of the
+        field or after maxChars characters, whichever comes first. Each byte is one character. */
+    static juce::String readNameField (const void* field, size_t fieldSize, int maxChars);
+};

@@ -1,0 +1,110 @@
+#pragma once
+// What the four item lists share: rows held as snapshots (RowSnapshot), the row count,
+// painting, sorting by a column, and row access.
+//
+// Threads: painting, sorting and the framework calls come on the message thread. Row
+// access (getRow, getRows, hasRowNamed, hasRowWithId) is safe from any thread, also
+// while another thread replaces the rows.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "storage/ListPainting.h"
+#include "storage/RowSnapshot.h"
+
+template <typename Row>
+class ItemListModel : public juce::TableListBoxModel
+{
+public:
+    using Rows = typename RowSnapshot<Row>::Rows;
+    using RowsPtr = typename RowSnapshot<Row>::Ptr;
+
+    int getNumRows() override { return static_cast<int> (rows.snapshot()->size()); }
+
+    void paintRowBackground (juce::Graphics& g, int, int width, int height, bool rowIsSelected) override
+    {
+        ListPainting::paintRowBackground (g, width, height, rowIsSelected);
+    }
+
+    void paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool) override
+    {
+        if (! hasColumn (columnId))
+            return;
+        if (const auto row = getRow (rowNumber))
+            ListPainting::paintCell (g, cellText (*row, columnId), width, height, textColour (*row));
+    }
+
+    /** Stable sort by the column's key with the framework's natural comparison (digit runs by
+        value, letters without case); equal keys keep the order of their index. */
+    void sortOrderChanged (int columnId, bool isForwards) override
+    {
+        if (! hasColumn (columnId))
+            return;
+
+        rows.modify ([this, columnId, isForwards] (Rows& r)
+        {
+            struct Keyed { juce::String key; int index; size_t position; };
+            std::vector<Keyed> keyed;
+            keyed.reserve (r.size());
+            for (size_t i = 0; i < r.size(); ++i)
+                keyed.push_back ({ sortKey (r[i], columnId), r[i].index, i });
+
+            std::stable_sort (keyed.begin(), keyed.end(), [isForwards] (const Keyed& a, const Keyed& b)
+            {
+                auto c = a.key.compareNatural (b.key, false);
+                if (c == 0)
+                    c = (a.index > b.index) - (a.index < b.index);
+                return isForwards ? c < 0 : c > 0;
+            });
+
+            Rows sorted;
+            sorted.reserve (r.size());
+            for (const auto& k : keyed)
+                sorted.push_back (std::move (r[k.position]));
+            r = std::move (sorted);
+        });
+    }
+
+    /** The row at a position, or nothing when out of range. */
+    std::optional<Row> getRow (int position) const
+    {
+        const auto current = rows.snapshot();
+        if (! juce::isPositiveAndBelow (position, static_cast<int> (current->size())))
+            return std::nullopt;
+        return (*current)[static_cast<size_t> (position)];
+    }
+
+    /** The current rows; the set stays valid for as long as the caller holds it. */
+    RowsPtr getRows() const { return rows.snapshot(); }
+
+    /** The text a cell shows; empty for a row or column outside the list. */
+    juce::String getCellText (int rowNumber, int columnId) const
+    {
+        const auto row = getRow (rowNumber);
+        return row && hasColumn (columnId) ? cellText (*row, columnId) : juce::String();
+    }
+
+    bool hasColumn (int columnId) const { return columnId >= 1 && columnId <= numColumns(); }
+
+    bool hasRowNamed (const juce::String& name) const
+    {
+        const auto current = rows.snapshot();
+        return std::any_of (current->begin(), current->end(), [&name] (const Row& r) { return r.name == name; });
+    }
+
+    bool hasRowWithId (int id) const
+    {
+        const auto current = rows.snapshot();
+        return std::any_of (current->begin(), current->end(), [id] (const Row& r) { return r.index == id; });
+    }
+
+protected:
+    virtual int numColumns() const = 0;
+    virtual juce::String cellText (const Row& row, int columnId) const = 0;
+    virtual juce::String sortKey (const Row& row, int columnId) const { return cellText (row, columnId); }
+    virtual juce::Colour textColour (const Row&) const { return ListPainting::normalTextColour(); }
+
+    RowSnapshot<Row> rows;
+};

@@ -1,0 +1,41 @@
+#include "ItemNames.h"
+
+namespace
+{
+    bool isForbiddenCharacter (juce::juce_wchar c)
+    {
+        return c == 0 || c > 127 || juce::CharPointer_ASCII ("\\./:*?\"<>|~").indexOf (c) >= 0;
+    }
+
+    bool isControlCharacter (juce::juce_wchar c) { return c < 32 || c == 127; }
+} // namespace
+
+bool ItemNames::isValidName (const juce::String& name)
+{
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+        if (isForbiddenCharacter (p.getAndAdvance()))
+            return false;
+    return true;
+}
+
+juce::String ItemNames::safeFileStem (const juce::String& name)
+{
+    juce::String stem;
+    int length = 0;
+    for (auto p = name.getCharPointer(); ! p.isEmpty() && length < kMaxStemLength; ++length)
+    {
+        const auto c = p.getAndAdvance();
+        stem << juce::String::charToString (isForbiddenCharacter (c) || isControlCharacter (c) ? '_' : c);
+    }
+    return stem.isEmpty() ? juce::String (kFallbackName) : stem;
+}
+
+juce::String ItemNames::fileTimeStamp (juce::Time time)
+{
+    return time.formatted ("%Y%m%d_%H%M%S");
+}
+
+juce::String ItemNames::listTimeText (juce::Time time)
+{
+    return time.formatted ("%Y/%m/%d %H:%M:%S");
+}

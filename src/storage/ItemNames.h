@@ -1,0 +1,25 @@
+#pragma once
+// Names of projects and chord sets: the rules a name given by the user must follow and
+// the safe file-name form of a name that came from the device. Pure functions; any thread.
+#include <juce_core/juce_core.h>
+
+struct ItemNames
+{
+    /** Every character ASCII (1 to 127) and none of \ . / : * ? " < > | ~. Length is the page's business. */
+    static bool isValidName (const juce::String& name);
+
+    /** The name as it may appear in a file name: every character the name rules forbid, and
+        every control character, becomes "_"; the result is cut to kMaxStemLength characters,
+        and an empty result becomes kFallbackName. The result never leaves its folder. */
+    static juce::String safeFileStem (const juce::String& name);
+
+    /** Local time as "%Y%m%d_%H%M%S", the stamp in the names of created files. */
+    static juce::String fileTimeStamp (juce::Time time);
+
+    /** Local time as "%Y/%m/%d %H:%M:%S", the creation time shown in the lists. */
+    static juce::String listTimeText (juce::Time time);
+
+    /** The name field holds at most 32 text bytes. */
+    static constexpr int kMaxStemLength = 32;
+    static constexpr const char* kFallbackName = "Unnamed";
+};

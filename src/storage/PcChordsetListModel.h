@@ -1,0 +1,22 @@
+#pragma once
+// The chord-set files in the data directory, for the chord-set page's computer-side list.
+// Columns: 1 name, 2 creation time. Threads: see ComputerListModel.
+#include "storage/ChordsetRow.h"
+#include "storage/ComputerListModel.h"
+
+class PcChordsetListModel : public ComputerListModel<ChordsetRow>, private juce::DeletedAtShutdown
+{
+public:
+    enum Column { kNameColumn = 1, kCreationTimeColumn = 2 };
+    static constexpr int kMaxNameLength = 15;
+
+    JUCE_DECLARE_SINGLETON (PcChordsetListModel, false)
+
+private:
+    PcChordsetListModel() = default;
+    ~PcChordsetListModel() override { clearSingletonInstance(); }
+
+    int numColumns() const override { return 2; }
+    int maxNameLength() const override { return kMaxNameLength; }
+    juce::String cellText (const ChordsetRow& row, int columnId) const override;
+};

@@ -1,0 +1,79 @@
+#include "ProjectDataManager.h"
+
+#include "infra/Log.h"
+#include "storage/AppFolders.h"
+#include "storage/ItemFileFormat.h"
+#include "storage/PelkoProjectListModel.h"
+
+JUCE_IMPLEMENT_SINGLETON (ProjectDataManager)
+
+const juce::File& ProjectDataManager::temporaryProjectFile()
+{
+    static const juce::File file = AppFolders::temporaryFolder().getChildFile ("tempProject.prj");
+    return file;
+}
+
+ProjectDataManager::ProjectDataManager()
+    : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
+{
+    startTaskThread (infra::clampThreadPriority (0, "ProjectDataManager::ProjectDataManager"));
+    // An import cut short by the last run leaves its partial file behind.
+    deleteTemporaryFile();
+}
+
+ProjectDataManager::~ProjectDataManager()
+{
+    if (! stopThread (kStopTimeoutMs))
+        QVT_FAIL();
+    clearSingletonInstance();
+}
+
+bool ProjectDataManager::readHeaderBlock (const juce::File& file, juce::MemoryBlock& block)
+{
+    return ItemFileFormat::readBlockAt (file, 0, block) > 0 && isHeaderBlock (block);
+}
+
+bool ProjectDataManager::readPatternBlock (const juce::File& file, juce::MemoryBlock& block, int index)
+{
+    if (index < 0)
+    {
+        block.setSize (ItemFileFormat::kBlockSize, false);
+        block.fillWith (0);
+        return false;
+    }
+    const auto offset = (static_cast<juce::int64> (index) + 1) * ItemFileFormat::kBlockSize;
+    return ItemFileFormat::readBlockAt (file, offset, block) > 0 && isPatternBlock (block);
+}
+
+bool ProjectDataManager::isHeaderBlock (const juce::MemoryBlock& block)
+{
+    return ItemFileFormat::isFirstBlock (block);
+}
+
+bool ProjectDataManager::isPatternBlock (const juce::MemoryBlock& block)
+{
+    return ItemFileFormat::isPatternBlock (block);
+}
+
+int ProjectDataManager::patternCountOf (const juce::MemoryBlock& headerBlock)
+{
+    if (headerBlock.getSize() < static_cast<size_t> (ItemFileFormat::kBlockSize))
+        return -1;
+    return static_cast<juce::uint8> (headerBlock[ItemFileFormat::kPatternCountOffset]);
+}
+
+bool ProjectDataManager::nameExistsOnDevice (const juce::String& name) const
+{
+    return PelkoProjectListModel::getInstance()->hasRowNamed (name);
+}
+
+bool ProjectDataManager::idExistsOnDevice (int id) const
+{
+    return PelkoProjectListModel::getInstance()->hasRowWithId (id);
+}
+
+void ProjectDataManager::resetCapacities() noexcept
+{
+    remainingProjectCapacity = -1;
+    remainingPatternCapacity = -1;
+}

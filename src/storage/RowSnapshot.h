@@ -1,0 +1,60 @@
+#pragma once
+// The rows of a list model as immutable snapshots. A change builds a whole new row set
+// and swaps it in; readers take the current set and keep it alive while they use it, so
+// a reader never sees a set that is still being built.
+//
+// Threads: any. modify() calls are serialised among themselves; snapshot() only waits
+// for the pointer swap.
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+template <typename Row>
+class RowSnapshot
+{
+public:
+    using Rows = std::vector<Row>;
+    using Ptr = std::shared_ptr<const Rows>;
+
+    Ptr snapshot() const
+    {
+        const juce::SpinLock::ScopedLockType sl (pointerLock);
+        return rows;
+    }
+
+    /** Replaces the rows with change (copy of the current rows). */
+    template <typename Change>
+    void modify (Change&& change)
+    {
+        const juce::ScopedLock sl (writerLock);
+        auto next = std::make_shared<Rows> (*snapshot());
+        change (*next);
+        swapIn (std::move (next));
+    }
+
+    void replace (Rows newRows)
+    {
+        const juce::ScopedLock sl (writerLock);
+        swapIn (std::make_shared<Rows> (std::move (newRows)));
+    }
+
+    /** Held by writers that must keep other state in step with the rows. */
+    juce::CriticalSection& getWriterLock() noexcept { return writerLock; }
+
+private:
+    void swapIn (std::shared_ptr<Rows> next)
+    {
+        Ptr old;
+        {
+            const juce::SpinLock::ScopedLockType sl (pointerLock);
+            old = std::exchange (rows, Ptr (std::move (next)));
+        }
+        // The old set is released here, outside the spin lock.
+    }
+
+    juce::CriticalSection writerLock;
+    mutable juce::SpinLock pointerLock;
+    Ptr rows = std::make_shared<const Rows>();
+};
