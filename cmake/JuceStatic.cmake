@@ -37,3 +37,9 @@ pkg_check_modules(QUILLBY_JUCE_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfi
 target_link_libraries(quillby_juce PUBLIC PkgConfig::QUILLBY_JUCE_DEPS pthread dl rt)
 
 set_target_properties(quillby_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# JUCE opens the X11 libraries at run time and closes them again at shut-down; linking
+# them keeps them loaded, so that leak reports inside them can be attributed (and the
+# suppressions for library-owned caches match) instead of showing "<unknown module>".
+pkg_check_modules(QUILLBY_X11 REQUIRED x11 xext xcursor xinerama xrandr xrender)
+target_link_libraries(quillby_juce PUBLIC "-Wl,--no-as-needed" ${QUILLBY_X11_LINK_LIBRARIES} "-Wl,--as-needed")

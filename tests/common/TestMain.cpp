@@ -1,11 +1,17 @@
 // Test entry point shared by every test binary.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "TestSupport.h"
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -15,6 +21,10 @@ int main (int argc, char** argv)
     const auto home = quillby::test::makeTemporaryHome();
     ::setenv ("HOME", home.c_str(), 1);
     ::setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+
+    // Behave as the application does towards X11: install the framework's error handlers,
+    // so that a window manager property missing under Xvfb is not a fatal X error.
+    juce::JUCEApplicationBase::createInstance = &noApplication;
 
     int result = 0;
     {

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+// Starting the program while it already runs opens no second window: the second
+// process ends by itself and the first one keeps running.
+TEST (Application, ASecondInstanceEndsAtOnce)
+{
+    juce::ChildProcess first;
+    ASSERT_TRUE (first.start (juce::StringArray { QUILLBY_APP_PATH }, 0));
+
+    // The first instance holds its lock once its log says it started; wait for its window
+    // by polling the lock's effect: a second instance that exits while the first runs.
+    bool secondEnded = false;
+    for (int attempt = 0; attempt < 20 && ! secondEnded; ++attempt)
+    {
+        juce::ChildProcess second;
+        ASSERT_TRUE (second.start (juce::StringArray { QUILLBY_APP_PATH }, 0));
+        if (second.waitForProcessToFinish (15000))
+            secondEnded = first.isRunning();
+        else
+            second.kill();
+    }
+    EXPECT_TRUE (secondEnded);
+    EXPECT_TRUE (first.isRunning());
+    first.kill();
+}
