@@ -11,15 +11,18 @@ TEST (Application, ASecondInstanceEndsAtOnce)
     juce::ChildProcess first;
     ASSERT_TRUE (first.start (juce::StringArray { QUILLBY_APP_PATH }, 0));
 
-    // The first instance holds its lock once its log says it started; wait for its window
-    // by polling the lock's effect: a second instance that exits while the first runs.
+    // Until the first instance holds its lock, a second one may start fully; such a try
+    // is ended and made again.
     bool secondEnded = false;
     for (int attempt = 0; attempt < 20 && ! secondEnded; ++attempt)
     {
         juce::ChildProcess second;
         ASSERT_TRUE (second.start (juce::StringArray { QUILLBY_APP_PATH }, 0));
         if (second.waitForProcessToFinish (15000))
+        {
+            EXPECT_EQ (second.getExitCode(), 0u);
             secondEnded = first.isRunning();
+        }
         else
             second.kill();
     }
