@@ -30,7 +30,7 @@ ChordsetDataManager::~ChordsetDataManager()
 
 bool ChordsetDataManager::readChordsetBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readBlockAt (file, 0, block) > 0 && isChordsetBlock (block);
+    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isChordsetBlock (block);
 }
 
 bool ChordsetDataManager::isChordsetBlock (const juce::MemoryBlock& block)

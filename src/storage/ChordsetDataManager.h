@@ -16,7 +16,7 @@ public:
 
     static const juce::File& temporaryChordsetFile();
 
-    /** Reads the file's first 4,096 bytes; true when something was read and it starts 0x83 0x49. */
+    /** Reads the file's first 4,096 bytes; true when the whole block was there and it starts 0x83 0x49. */
     static bool readChordsetBlock (const juce::File& file, juce::MemoryBlock& block);
 
     static bool isChordsetBlock (const juce::MemoryBlock& block);

@@ -26,8 +26,7 @@ public:
             if (! juce::File::isAbsolutePath (paths[i]))
                 continue;
             const juce::File file (paths[i]);
-            if (ItemFileFormat::readBlockAt (file, 0, block) < ItemFileFormat::kBlockSize
-                || ! ItemFileFormat::isFirstBlock (block))
+            if (! ItemFileFormat::readWholeBlockAt (file, 0, block) || ! ItemFileFormat::isFirstBlock (block))
                 continue;
 
             Row row;

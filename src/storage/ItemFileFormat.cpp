@@ -32,6 +32,11 @@ int ItemFileFormat::readBlockAt (const juce::File& file, juce::int64 offset, juc
     return total;
 }
 
+bool ItemFileFormat::readWholeBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block)
+{
+    return readBlockAt (file, offset, block) == kBlockSize;
+}
+
 juce::String ItemFileFormat::readNameField (const void* field, size_t fieldSize, int maxChars)
 {
     const auto* bytes = static_cast<const juce::uint8*> (field);

@@ -26,6 +26,10 @@ struct ItemFileFormat
         or ends before the offset). */
     static int readBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block);
 
+    /** readBlockAt, true only when a whole block was there. A cut-short block is refused
+        rather than padded: padding would send the device data that was never in the file. */
+    static bool readWholeBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block);
+
     /** Text of a fixed-size name field: stops at the first zero byte, at the end of the
         field or after maxChars characters, whichever comes first. Each byte is one character. */
     static juce::String readNameField (const void* field, size_t fieldSize, int maxChars);

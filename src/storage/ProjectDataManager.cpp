@@ -30,7 +30,7 @@ ProjectDataManager::~ProjectDataManager()
 
 bool ProjectDataManager::readHeaderBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readBlockAt (file, 0, block) > 0 && isHeaderBlock (block);
+    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isHeaderBlock (block);
 }
 
 bool ProjectDataManager::readPatternBlock (const juce::File& file, juce::MemoryBlock& block, int index)
@@ -42,7 +42,7 @@ bool ProjectDataManager::readPatternBlock (const juce::File& file, juce::MemoryB
         return false;
     }
     const auto offset = (static_cast<juce::int64> (index) + 1) * ItemFileFormat::kBlockSize;
-    return ItemFileFormat::readBlockAt (file, offset, block) > 0 && isPatternBlock (block);
+    return ItemFileFormat::readWholeBlockAt (file, offset, block) && isPatternBlock (block);
 }
 
 bool ProjectDataManager::isHeaderBlock (const juce::MemoryBlock& block)

@@ -18,10 +18,11 @@ public:
 
     static const juce::File& temporaryProjectFile();
 
-    /** Reads the file's first 4,096 bytes; true when something was read and it starts 0x83 0x49. */
+    /** Reads the file's first 4,096 bytes; true when the whole block was there and it starts 0x83 0x49. */
     static bool readHeaderBlock (const juce::File& file, juce::MemoryBlock& block);
 
-    /** Reads the 4,096 bytes at (index + 1) * 4,096; true when something was read and it starts "se". */
+    /** Reads the 4,096 bytes at (index + 1) * 4,096 (index 0 is the first pattern block);
+        true when the whole block was there and it starts "se". */
     static bool readPatternBlock (const juce::File& file, juce::MemoryBlock& block, int index);
 
     static bool isHeaderBlock (const juce::MemoryBlock& block);
