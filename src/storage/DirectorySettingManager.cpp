@@ -35,8 +35,10 @@ DirectorySettingManager::DirectorySettingManager()
         }
     }
 
+    // createParents rather than createAnyhow: the latter takes a last path element with a dot
+    // ("My.Sets") for a file name and would create an empty file where the folder belongs.
     const auto folder = current.getDataDirectoryFolder();
-    if (folder != juce::File() && infra::FileTools::createAnyhow (folder))
+    if (folder != juce::File() && infra::FileTools::createParents (folder))
         tellListeners();
 }
 

@@ -1,6 +1,7 @@
 #include "ItemDataManager.h"
 
 #include "infra/FileTools.h"
+#include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemNames.h"
 
@@ -66,7 +67,11 @@ juce::File ItemDataManager::finishImport()
         return {};
 
     // The name comes from the device: only its safe form may become part of a path.
-    const auto fileName = ItemNames::safeFileStem (getImportName()) + "_"
+    const auto name = getImportName();
+    const auto stem = ItemNames::safeFileStem (name);
+    if (stem != name)
+        infra::debugText ("Import name \"" + name + "\" stored as \"" + stem + "\"");
+    const auto fileName = stem + "_"
                           + ItemNames::fileTimeStamp (juce::Time::getCurrentTime()) + extension;
     const auto target = dataDirectory.getChildFile (fileName);
     if (target.getParentDirectory() != dataDirectory)

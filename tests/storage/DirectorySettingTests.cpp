@@ -95,13 +95,25 @@ TEST_F (DirectorySettingTest, SettingIsStoredWithForwardSlashesAndSavedAtShutdow
 
 TEST_F (DirectorySettingTest, SettingSurvivesARestart)
 {
-    const auto chosen = sandbox / "My Sets";
+    const auto chosen = sandbox / "My.Sets";
     DirectorySettingManager::getInstance()->setDataDirectory (chosen.getFullPathName());
     DirectorySettingManager::deleteInstance();
     ASSERT_FALSE (chosen.exists());
 
     EXPECT_EQ (DirectorySettingManager::getInstance()->getDataDirectory(), chosen.getFullPathName());
     EXPECT_TRUE (chosen.isDirectory());
+}
+
+TEST_F (DirectorySettingTest, SettingsFileThatCannotBeWrittenIsLogged)
+{
+    const auto settingsFile = DirectorySettingManager::dirSettingFile();
+    ASSERT_TRUE (settingsFile.createDirectory().wasOk()); // a folder where the file belongs
+
+    LogCapture log;
+    EXPECT_FALSE (DirectorySettingManager::getInstance()->saveSetting());
+    EXPECT_TRUE (log.text().contains ("DirectorySettingManager::saveSetting - ValueTreeTools::valueTreeToFile (tree, dirSettingFile(), false)"))
+        << log.text();
+    ASSERT_TRUE (settingsFile.deleteRecursively());
 }
 
 TEST_F (DirectorySettingTest, ListenersAreToldNewestFirstAndPreviousFollows)

@@ -1,14 +1,9 @@
 #include "StorageTestSupport.h"
 
 #include "infra/Log.h"
-#include "storage/ChordsetDataManager.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
-#include "storage/ProjectDataManager.h"
+#include "storage/StorageSingletons.h"
 
 namespace storagetest
 {
@@ -81,13 +76,7 @@ LogCapture::~LogCapture()
 
 void deleteStorageSingletons()
 {
-    PcProjectListModel::deleteInstance();
-    PcChordsetListModel::deleteInstance();
-    PelkoProjectListModel::deleteInstance();
-    PelkoChordsetListModel::deleteInstance();
-    ProjectDataManager::deleteInstance();
-    ChordsetDataManager::deleteInstance();
-    DirectorySettingManager::deleteInstance();
+    StorageSingletons::deleteAll();
     DirectorySettingManager::dirSettingFile().deleteFile();
 }
 

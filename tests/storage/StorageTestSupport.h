@@ -36,7 +36,7 @@ private:
     juce::File logFile;
 };
 
-/** Deletes every storage singleton, so that the next use starts from a clean state. */
+/** Deletes every storage singleton and the settings file, so that the next use starts clean. */
 void deleteStorageSingletons();
 
 /** Each test gets a sandbox folder with a data directory "data" inside it, set as the
