@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs the whole test suite
-# (GUI tests under a virtual X server). Exits non-zero when anything fails.
+# Installs what is missing, then builds and runs the whole test suite twice: with
+# AddressSanitizer + UndefinedBehaviorSanitizer, and with ThreadSanitizer. GUI tests run
+# under a virtual X server. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
 JOBS=$(nproc)
-BUILD=build-asan
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLBY_SANITIZE=ON
-cmake --build "$BUILD" -j "$JOBS"
 
-xvfb-run -a -s "-screen 0 1280x800x24" \
-    ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+run_suite() {
+    local build=$1; shift
+    echo "=== $build: configure and build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY= "$@"
+    cmake --build "$build" -j "$JOBS"
+    echo "=== $build: tests"
+    xvfb-run -a -s "-screen 0 1280x800x24" \
+        ctest --test-dir "$build" --output-on-failure -j "$JOBS"
+}
+
+run_suite build-asan -DQUILLBY_SANITIZE=ON
+run_suite build-tsan -DQUILLBY_TSAN=ON
