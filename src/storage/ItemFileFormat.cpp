@@ -37,6 +37,25 @@ bool ItemFileFormat::readWholeBlockAt (const juce::File& file, juce::int64 offse
     return readBlockAt (file, offset, block) == kBlockSize;
 }
 
+bool ItemFileFormat::writeNameField (const juce::File& file, const juce::String& name)
+{
+    if (file.getSize() < kBlockSize)
+        return false;
+
+    juce::uint8 field[kNameFieldSize] = {};
+    for (int i = 0; i < name.length() && i < kNameFieldSize - 1; ++i)
+    {
+        const auto c = name[i];
+        field[i] = static_cast<juce::uint8> (c > 0 && c < 128 ? c : '_');
+    }
+
+    juce::FileOutputStream out (file, 16384); // opens without truncating
+    if (! out.openedOk() || ! out.setPosition (kNameOffset) || ! out.write (field, sizeof (field)))
+        return false;
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
 juce::String ItemFileFormat::readNameField (const void* field, size_t fieldSize, int maxChars)
 {
     const auto* bytes = static_cast<const juce::uint8*> (field);

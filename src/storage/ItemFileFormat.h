@@ -30,6 +30,14 @@ struct ItemFileFormat
         rather than padded: padding would send the device data that was never in the file. */
     static bool readWholeBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block);
 
+    /** Gives a project or chord-set file on the computer a new name in place: the name's
+        characters, a zero byte and zeros up to the end of the 33-byte field at 4,020; nothing
+        else in the file changes. A name longer than 32 characters is cut so that the field
+        keeps its terminator; characters outside ASCII are written as "_" (the pages only
+        pass valid names). False when the file cannot be opened for writing or is shorter than
+        one block. Message thread (the pages' rename actions). */
+    static bool writeNameField (const juce::File& file, const juce::String& name);
+
     /** Text of a fixed-size name field: stops at the first zero byte, at the end of the
         field or after maxChars characters, whichever comes first. Each byte is one character. */
     static juce::String readNameField (const void* field, size_t fieldSize, int maxChars);

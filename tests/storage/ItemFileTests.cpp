@@ -3,6 +3,7 @@
 
 #include "StorageTestSupport.h"
 #include "storage/ChordsetDataManager.h"
+#include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
 #include "storage/ProjectDataManager.h"
 
@@ -101,6 +102,36 @@ TEST (ItemFileTest, BlockKindsAndPatternCount)
 
     EXPECT_EQ (ProjectDataManager::patternCountOf (makeHeaderBlock ("A", 255)), 255);
     EXPECT_EQ (ProjectDataManager::patternCountOf (makeHeaderBlock ("A", 7, 4095)), -1);
+}
+
+TEST (ItemFileTest, RenameRewritesOnlyTheNameField)
+{
+    quillby::test::TempFolder folder;
+    const auto file = folder / "song.prj";
+    const auto original = concat ({ makeHeaderBlock (juce::String::repeatedString ("OLDNAME", 4), 1), makePatternBlock (4) });
+
+    struct Case { juce::String name; juce::String stored; };
+    const Case cases[] = {
+        { "NEW A", "NEW A" },
+        { "", "" },
+        { juce::String::repeatedString ("L", 40), juce::String::repeatedString ("L", 32) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeFile (file, original);
+        ASSERT_TRUE (ItemFileFormat::writeNameField (file, c.name));
+
+        auto expected = original;
+        std::memset (static_cast<char*> (expected.getData()) + 4020, 0, 33);
+        expected.copyFrom (c.stored.toRawUTF8(), 4020, static_cast<size_t> (c.stored.length()));
+        EXPECT_EQ (readFile (file), expected);
+    }
+
+    writeFile (file, makeHeaderBlock ("SHORT", 0, 4095));
+    EXPECT_FALSE (ItemFileFormat::writeNameField (file, "NEW"));
+    EXPECT_EQ (readFile (file), makeHeaderBlock ("SHORT", 0, 4095));
+    EXPECT_FALSE (ItemFileFormat::writeNameField (folder / "missing.prj", "NEW"));
 }
 
 TEST (ItemNamesTest, NameRules)
