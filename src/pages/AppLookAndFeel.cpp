@@ -1,0 +1,46 @@
+#include "AppLookAndFeel.h"
+
+juce::Font AppLookAndFeel::getPopupMenuFont()
+{
+    return juce::Font (kPopupMenuFontHeight);
+}
+
+void AppLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
+                                      double progress, const juce::String& textToShow)
+{
+    g.fillAll (bar.findColour (juce::ProgressBar::backgroundColourId));
+
+    if (progress >= 0.0 && progress <= 1.0)
+    {
+        g.setColour (bar.findColour (juce::ProgressBar::foregroundColourId));
+        g.fillRect (0, 0, juce::roundToInt (width * progress), height);
+    }
+    else
+    {
+        // Unknown progress: diagonal stripes drifting with the clock.
+        const juce::Colour stripeColour (kIndeterminateStripeColour);
+        g.setColour (stripeColour.withAlpha (0.5f));
+        g.fillRect (0, 0, width, height);
+
+        const float stripeWidth = static_cast<float> (height);
+        const float period = stripeWidth * 2.0f;
+        const float shift = static_cast<float> (juce::Time::getMillisecondCounter() / 15 % static_cast<juce::uint32> (period));
+
+        juce::Path stripes;
+        for (float x = shift - period - height; x < width + period; x += period)
+            stripes.addQuadrilateral (x, 0.0f, x + stripeWidth, 0.0f,
+                                      x + stripeWidth - height, static_cast<float> (height),
+                                      x - height, static_cast<float> (height));
+
+        g.setColour (stripeColour);
+        g.reduceClipRegion (0, 0, width, height);
+        g.fillPath (stripes);
+    }
+
+    if (textToShow.isNotEmpty())
+    {
+        g.setColour (juce::Colours::black);
+        g.setFont (height * 0.6f);
+        g.drawText (textToShow, 0, 0, width, height, juce::Justification::centred, false);
+    }
+}

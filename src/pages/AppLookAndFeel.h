@@ -1,0 +1,23 @@
+#pragma once
+// The application-wide look-and-feel: the framework's version-3 look with the popup-menu font
+// and the progress-bar drawing changed. The main window makes it the default; the framework
+// deletes it at shut-down. Message thread only.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class AppLookAndFeel : public juce::LookAndFeel_V3,
+                       public juce::DeletedAtShutdown
+{
+public:
+    static constexpr float kPopupMenuFontHeight = 15.0f;
+    static constexpr juce::uint32 kIndeterminateStripeColour = 0xFF3264FF;
+
+    AppLookAndFeel() = default;
+
+    juce::Font getPopupMenuFont() override;
+
+    void drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
+                          double progress, const juce::String& textToShow) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppLookAndFeel)
+};

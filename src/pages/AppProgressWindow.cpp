@@ -1,0 +1,67 @@
+#include "AppProgressWindow.h"
+
+#include "infra/Log.h"
+#include "infra/TaskDrivenThread.h"
+
+AppProgressWindow::AppProgressWindow (const juce::String& title,
+                                      const juce::String& statusMessage,
+                                      bool hasCancelButton,
+                                      const std::atomic<double>* progressValue,
+                                      std::atomic<bool>* finished,
+                                      std::function<void()> onCancel)
+    : juce::ThreadWithProgressWindow (title, false, hasCancelButton, kCancelTimeoutMs, "Cancel", nullptr),
+      progressSource (progressValue),
+      finishedFlag (finished),
+      cancelRequest (std::move (onCancel))
+{
+    // A stray Escape must not abandon a transfer.
+    if (auto* window = getAlertWindow())
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                button->clearShortcuts();
+
+    setStatusMessage (statusMessage);
+}
+
+AppProgressWindow::~AppProgressWindow() = default;
+
+void AppProgressWindow::launch()
+{
+    launchThread (infra::toThreadPriority (kThreadPriority));
+}
+
+void AppProgressWindow::run()
+{
+    // The finished flag is not cleared here: the request layer clears it when the transfer
+    // starts, before this window exists, and a fast device may already have set it again by
+    // the time this thread runs. Clearing it here would lose that end and leave a window
+    // without a Cancel button open for good.
+    setProgress (-1.0);
+
+    if (finishedFlag == nullptr)
+        return;
+
+    while (! finishedFlag->load())
+    {
+        if (threadShouldExit())
+            return;
+        if (progressSource != nullptr)
+            setProgress (progressSource->load());
+        wait (kPollIntervalMs);
+    }
+
+    finishedFlag->store (false);
+    setProgress (-1.0);
+    wait (kLingerMs);
+}
+
+void AppProgressWindow::threadComplete (bool userPressedCancel)
+{
+    if (userPressedCancel)
+    {
+        infra::writeLogLine ("Pressed Cancel Of ProgressWindow");
+        if (cancelRequest)
+            cancelRequest();
+    }
+    delete this;
+}

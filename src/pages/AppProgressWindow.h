@@ -1,0 +1,45 @@
+#pragma once
+// The modal window shown while the device transfers data. It watches the request layer's
+// progress value and finished flag from its own poll thread and deletes itself when done.
+//
+// Threads: construct and launch() on the message thread; run() is the window's poll thread
+// (priority 5); threadComplete() comes back on the message thread. The request layer writes
+// the progress value and the finished flag from its own threads.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+
+class AppProgressWindow : public juce::ThreadWithProgressWindow
+{
+public:
+    static constexpr int kThreadPriority = 5;
+    static constexpr int kCancelTimeoutMs = 100000;
+    static constexpr int kPollIntervalMs = 1000;
+    static constexpr int kLingerMs = 500;
+
+    /** progressSource and finishedFlag belong to the request layer and must outlive the window.
+        cancelRequest is called on the message thread when the user presses Cancel; it forwards
+        the cancel to the request layer. */
+    AppProgressWindow (const juce::String& title,
+                       const juce::String& message,
+                       bool hasCancelButton,
+                       const std::atomic<double>* progressSource,
+                       std::atomic<bool>* finishedFlag,
+                       std::function<void()> cancelRequest = {});
+    ~AppProgressWindow() override;
+
+    /** Starts the poll thread and shows the window modally. The window deletes itself when it
+        ends, so create it with new and do not touch it after it has finished. */
+    void launch();
+
+    void run() override;
+    void threadComplete (bool userPressedCancel) override;
+
+private:
+    const std::atomic<double>* const progressSource;
+    std::atomic<bool>* const finishedFlag;
+    const std::function<void()> cancelRequest;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppProgressWindow)
+};
