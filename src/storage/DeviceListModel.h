@@ -48,12 +48,37 @@ public:
     }
 
 protected:
-    /** The rows in the order of the block's entries. */
-    virtual typename ItemListModel<Row>::Rows parseRows (const juce::MemoryBlock& block) const = 0;
+    /** Device lists show the item's ID in column 1. */
+    static constexpr int kIdColumnId = 1;
+
+    /** Bytes per entry in the information block; entries follow the count byte. */
+    virtual size_t entrySize() const = 0;
+    /** One row from one entry (entrySize() bytes). */
+    virtual Row rowFromEntry (const juce::uint8* entry) const = 0;
     virtual juce::String selectionMessageFor (const Row&) const { return kValidRowsChange; }
+
+    /** IDs sort by value, not by their zero-padded text. */
+    juce::String sortKey (const Row& row, int columnId) const override
+    {
+        return columnId == kIdColumnId ? juce::String (row.index) : this->cellText (row, columnId);
+    }
 
     static juce::String idText (int id) { return juce::String (id).paddedLeft ('0', 3); }
 
 private:
+    /** The rows in the order of the block's entries; never reads past the block, whatever its count byte says. */
+    typename ItemListModel<Row>::Rows parseRows (const juce::MemoryBlock& block) const
+    {
+        typename ItemListModel<Row>::Rows parsed;
+        if (block.isEmpty())
+            return parsed;
+
+        const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+        const auto count = juce::jmin (static_cast<size_t> (bytes[0]), (block.getSize() - 1) / entrySize());
+        for (size_t i = 0; i < count; ++i)
+            parsed.push_back (rowFromEntry (bytes + 1 + entrySize() * i));
+        return parsed;
+    }
+
     juce::MemoryBlock lastBlock;
 };

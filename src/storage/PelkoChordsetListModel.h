@@ -21,7 +21,7 @@ private:
     ~PelkoChordsetListModel() override { clearSingletonInstance(); }
 
     int numColumns() const override { return 2; }
-    Rows parseRows (const juce::MemoryBlock& block) const override;
+    size_t entrySize() const override { return kEntrySize; }
+    ChordsetRow rowFromEntry (const juce::uint8* entry) const override;
     juce::String cellText (const ChordsetRow& row, int columnId) const override;
-    juce::String sortKey (const ChordsetRow& row, int columnId) const override;
 };

@@ -15,26 +15,13 @@ int currentProjectId()
 }
 } // namespace
 
-PelkoProjectListModel::Rows PelkoProjectListModel::parseRows (const juce::MemoryBlock& block) const
+ProjectRow PelkoProjectListModel::rowFromEntry (const juce::uint8* entry) const
 {
-    Rows parsed;
-    if (block.isEmpty())
-        return parsed;
-
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    const auto entriesHeld = (block.getSize() - 1) / kEntrySize;
-    const auto count = juce::jmin (static_cast<size_t> (bytes[0]), entriesHeld);
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        const auto* entry = bytes + 1 + kEntrySize * i;
-        ProjectRow row;
-        row.index = entry[0];
-        row.patterns = entry[1] | (entry[2] << 8);
-        row.name = ItemFileFormat::readNameField (entry + 3, ItemFileFormat::kNameFieldSize, ItemFileFormat::kNameFieldSize);
-        parsed.push_back (std::move (row));
-    }
-    return parsed;
+    ProjectRow row;
+    row.index = entry[0];
+    row.patterns = entry[1] | (entry[2] << 8);
+    row.name = ItemFileFormat::readNameField (entry + 3, ItemFileFormat::kNameFieldSize, ItemFileFormat::kNameFieldSize);
+    return row;
 }
 
 juce::String PelkoProjectListModel::cellText (const ProjectRow& row, int columnId) const
@@ -46,11 +33,6 @@ juce::String PelkoProjectListModel::cellText (const ProjectRow& row, int columnI
         case kPatternsColumn: return juce::String (row.patterns);
         default: return {};
     }
-}
-
-juce::String PelkoProjectListModel::sortKey (const ProjectRow& row, int columnId) const
-{
-    return columnId == kIdColumn ? juce::String (row.index) : cellText (row, columnId);
 }
 
 juce::Colour PelkoProjectListModel::textColour (const ProjectRow& row) const

@@ -22,9 +22,9 @@ private:
     ~PelkoProjectListModel() override { clearSingletonInstance(); }
 
     int numColumns() const override { return 3; }
-    Rows parseRows (const juce::MemoryBlock& block) const override;
+    size_t entrySize() const override { return kEntrySize; }
+    ProjectRow rowFromEntry (const juce::uint8* entry) const override;
     juce::String cellText (const ProjectRow& row, int columnId) const override;
-    juce::String sortKey (const ProjectRow& row, int columnId) const override;
     juce::Colour textColour (const ProjectRow& row) const override;
     juce::String selectionMessageFor (const ProjectRow& row) const override;
 };
