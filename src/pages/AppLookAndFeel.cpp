@@ -5,6 +5,16 @@ juce::Font AppLookAndFeel::getPopupMenuFont()
     return juce::Font (kPopupMenuFontHeight);
 }
 
+juce::Typeface::Ptr AppLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    // Some platforms hand back an empty face for a typeface that is not installed, which
+    // would leave every text of the program blank; the platform's substitute is used then.
+    auto typeface = juce::LookAndFeel_V3::getTypefaceForFont (font);
+    if (typeface == nullptr || typeface->getName().isEmpty())
+        typeface = juce::Font::getDefaultTypefaceForFont (font);
+    return typeface;
+}
+
 void AppLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
                                       double progress, const juce::String& textToShow)
 {

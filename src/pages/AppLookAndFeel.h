@@ -1,6 +1,6 @@
 #pragma once
 // The application-wide look-and-feel: the framework's version-3 look with the popup-menu font
-// and the progress-bar drawing changed. The main window makes it the default; the framework
+// and the progress-bar drawing changed, and a fallback for a chosen typeface that is missing. The main window makes it the default; the framework
 // deletes it at shut-down. Message thread only.
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,6 +14,10 @@ public:
     AppLookAndFeel() = default;
 
     juce::Font getPopupMenuFont() override;
+
+    /** The default sans-serif typeface chosen with setDefaultSansSerifTypefaceName, or the
+        platform's own sans-serif face where that typeface is not installed. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
     void drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
                           double progress, const juce::String& textToShow) override;

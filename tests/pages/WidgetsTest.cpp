@@ -127,6 +127,37 @@ TEST (ShowWarningTest, OpensABoxWithOneOkButtonAndReturnsAtOnce)
     EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 }
 
+namespace
+{
+int inkOfText (const juce::String& text)
+{
+    juce::Image image (juce::Image::ARGB, 200, 40, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        g.setColour (juce::Colours::black);
+        g.setFont (16.0f);
+        g.drawText (text, 0, 0, 200, 40, juce::Justification::centred);
+    }
+    int ink = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ink += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+    return ink;
+}
+} // namespace
+
+TEST (AppLookAndFeelTest, TextStaysVisibleWhenTheChosenTypefaceIsNotInstalled)
+{
+    AppLookAndFeel lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    lf.setDefaultSansSerifTypefaceName ("No Such Typeface UI");
+    EXPECT_GT (inkOfText ("PROJECT"), 50);
+
+    lf.setDefaultSansSerifTypefaceName (juce::Font::getDefaultSansSerifFontName());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
 TEST (AppLookAndFeelTest, PopupMenusUseAFifteenPixelPlainFont)
 {
     AppLookAndFeel lf;
@@ -134,3 +165,4 @@ TEST (AppLookAndFeelTest, PopupMenusUseAFifteenPixelPlainFont)
     EXPECT_FLOAT_EQ (font.getHeight(), 15.0f);
     EXPECT_FALSE (font.isBold());
 }
+
