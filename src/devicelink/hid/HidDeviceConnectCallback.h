@@ -1,0 +1,15 @@
+#pragma once
+// Receives plug and unplug events. Called on the thread that refreshes the device
+// list (the thread that asks HidManager for device ids).
+#include "HidDeviceCaps.h"
+
+namespace corio
+{
+class HidDeviceConnectCallback
+{
+public:
+    virtual void deviceConnected (const HidDeviceCaps& caps) = 0;
+    virtual void deviceDisconnected (const HidDeviceCaps& caps) = 0;
+    virtual ~HidDeviceConnectCallback() = default;
+};
+} // namespace corio

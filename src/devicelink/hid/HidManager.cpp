@@ -1,0 +1,254 @@
+#include "HidManager.h"
+
+#include "HidApiTransport.h"
+#include "HidDeviceInput.h"
+#include "VirtualSocketTransport.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+namespace corio
+{
+namespace
+{
+    std::mutex& instanceMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    HidManager* instance = nullptr;
+
+    std::mutex& factoryMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    HidManager::TransportFactory& testFactory()
+    {
+        static HidManager::TransportFactory f;
+        return f;
+    }
+
+    std::mutex& callbackMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    std::vector<HidDeviceConnectCallback*>& callbacks()
+    {
+        static std::vector<HidDeviceConnectCallback*> list;
+        return list;
+    }
+
+    std::vector<HidDeviceConnectCallback*> callbackSnapshot()
+    {
+        const std::lock_guard<std::mutex> guard (callbackMutex());
+        return callbacks();
+    }
+
+    HidManager::TransportList makeTransports()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (factoryMutex());
+            if (testFactory())
+                return testFactory()();
+        }
+        HidManager::TransportList list;
+        list.push_back (std::make_shared<HidApiTransport>());
+        if (auto virtualDevice = VirtualSocketTransport::fromEnvironment())
+            list.push_back (std::move (virtualDevice));
+        return list;
+    }
+} // namespace
+
+HidManager* HidManager::getInstance()
+{
+    const std::lock_guard<std::mutex> guard (instanceMutex());
+    if (instance == nullptr)
+        instance = new HidManager();
+    return instance;
+}
+
+void HidManager::deleteInstance()
+{
+    HidManager* old = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard (instanceMutex());
+        std::swap (old, instance);
+    }
+    delete old;
+}
+
+void HidManager::setTransportFactoryForTesting (TransportFactory factory)
+{
+    const std::lock_guard<std::mutex> guard (factoryMutex());
+    testFactory() = std::move (factory);
+}
+
+HidManager::HidManager() : transports (makeTransports())
+{
+    registerConnectCallback (this);
+    refresh();
+}
+
+HidManager::~HidManager()
+{
+    unregisterConnectCallback (this);
+    std::vector<HidDevice::Ptr> remaining;
+    {
+        const juce::ScopedLock sl (lock);
+        remaining.assign (devices.begin(), devices.end());
+    }
+    for (auto& d : remaining)
+        deviceDisconnected (d->getCaps());
+}
+
+void HidManager::registerConnectCallback (HidDeviceConnectCallback* callback)
+{
+    const std::lock_guard<std::mutex> guard (callbackMutex());
+    auto& list = callbacks();
+    if (callback != nullptr && std::find (list.begin(), list.end(), callback) == list.end())
+        list.push_back (callback);
+}
+
+void HidManager::unregisterConnectCallback (HidDeviceConnectCallback* callback)
+{
+    const std::lock_guard<std::mutex> guard (callbackMutex());
+    auto& list = callbacks();
+    list.erase (std::remove (list.begin(), list.end(), callback), list.end());
+}
+
+void HidManager::notifyConnected (const HidDeviceCaps& caps)
+{
+    for (auto* cb : callbackSnapshot())
+        cb->deviceConnected (caps);
+}
+
+void HidManager::notifyDisconnected (const HidDeviceCaps& caps)
+{
+    for (auto* cb : callbackSnapshot())
+        cb->deviceDisconnected (caps);
+}
+
+std::vector<HidDeviceCaps> HidManager::enumerateDevices()
+{
+    std::vector<HidDeviceCaps> all;
+    std::vector<std::pair<std::string, std::shared_ptr<HidTransport>>> owners;
+    for (auto& t : transports)
+    {
+        for (auto& caps : t->enumerate())
+        {
+            owners.emplace_back (caps.devicePath, t);
+            all.push_back (std::move (caps));
+        }
+    }
+    pathOwners = std::move (owners);
+    return all;
+}
+
+std::shared_ptr<HidTransport> HidManager::transportFor (const std::string& devicePath)
+{
+    for (auto& [path, transport] : pathOwners)
+        if (path == devicePath)
+            return transport;
+    return nullptr;
+}
+
+void HidManager::refresh()
+{
+    const juce::ScopedLock refreshing (refreshLock);
+    const auto present = enumerateDevices();
+
+    std::vector<HidDeviceCaps> gone;
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto& d : devices)
+        {
+            const auto& path = d->getCaps().devicePath;
+            const bool stillThere = std::any_of (present.begin(), present.end(),
+                                                 [&path] (const HidDeviceCaps& c) { return c.devicePath == path; });
+            if (! stillThere)
+                gone.push_back (d->getCaps());
+        }
+    }
+    for (auto& caps : gone)
+        notifyDisconnected (caps);
+
+    for (auto& caps : present)
+    {
+        bool listed = false;
+        {
+            const juce::ScopedLock sl (lock);
+            listed = std::any_of (devices.begin(), devices.end(),
+                                  [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+        }
+        if (! listed)
+            notifyConnected (caps);
+    }
+}
+
+juce::StringArray HidManager::getDeviceIds()
+{
+    refresh();
+    juce::StringArray ids;
+    const juce::ScopedLock sl (lock);
+    for (auto& d : devices)
+        ids.add (d->getDeviceId());
+    return ids;
+}
+
+HidDevice::Ptr HidManager::findDevice (const juce::String& deviceId)
+{
+    const juce::ScopedLock sl (lock);
+    for (auto& d : devices)
+        if (d->getDeviceId() == deviceId)
+            return d;
+    return nullptr;
+}
+
+std::unique_ptr<HidInput> HidManager::openInput (const juce::String& deviceId, HidInputCallback* callback)
+{
+    auto device = findDevice (deviceId);
+    if (device == nullptr)
+        return nullptr;
+    auto input = std::make_unique<HidDeviceInput> (device, callback);
+    device->setInput (callback, input.get());
+    return input;
+}
+
+void HidManager::deviceConnected (const HidDeviceCaps& caps)
+{
+    HidDevice::Ptr added (new HidDevice (caps, transportFor (caps.devicePath)));
+    HidDevice::Ptr replaced;
+    {
+        const juce::ScopedLock sl (lock);
+        auto it = std::find_if (devices.begin(), devices.end(),
+                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+        if (it != devices.end())
+        {
+            replaced = *it;
+            devices.erase (it);
+        }
+        devices.push_back (added);
+    }
+    // Released outside the lock: a last reference stops the device's reader thread.
+    replaced = nullptr;
+}
+
+void HidManager::deviceDisconnected (const HidDeviceCaps& caps)
+{
+    HidDevice::Ptr removed;
+    {
+        const juce::ScopedLock sl (lock);
+        auto it = std::find_if (devices.begin(), devices.end(),
+                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+        if (it == devices.end())
+            return;
+        removed = *it;
+        devices.erase (it);
+    }
+    // Released outside the lock: a last reference stops the device's reader thread.
+    removed = nullptr;
+}
+} // namespace corio
