@@ -1,0 +1,286 @@
+#include "HidDeviceManager.h"
+
+#include "FunctionTask.h"
+#include "HidDeviceRecvThread.h"
+#include "HidDeviceSendThread.h"
+#include "HidPacket.h"
+#include "devicelink/hid/HidManager.h"
+#include "infra/Log.h"
+
+using namespace hidpacket;
+
+JUCE_IMPLEMENT_SINGLETON (HidDeviceManager)
+
+namespace
+{
+    constexpr int kPollIntervalMs = 1000;
+    std::atomic<int> testPollIntervalMs { 0 };
+
+    int pollIntervalMs() noexcept
+    {
+        const int ms = testPollIntervalMs.load();
+        return ms > 0 ? ms : kPollIntervalMs;
+    }
+} // namespace
+
+juce::String HidDeviceManager::finalTraceText (eResult result, bool toDevice)
+{
+    switch (result)
+    {
+        case kResultSuccess: return toDevice ? "TRACE SEND : Final Success" : "TRACE RECV : Final Success";
+        case kResultCancel: return {};
+        case kResultSendStartError: return "TRACE SEND : 0xA0 Send Error";
+        case kResultStartAckError: return "TRACE SEND : 0xA8 Recv Error";
+        case kResultSendDataError:
+        case kResultDeviceError:
+        case kResultSendRetryError: return "TRACE SEND : Final Error";
+        case kResultRecvStartError: return "TRACE RECV : 0xA0 Recv Error";
+        case kResultStartAckSendError: return "TRACE RECV : 0xA8 Send Error";
+        case kResultRecvRetryError: return "TRACE RECV : 0xA1 Recv Retry Error";
+        case kResultRecvDataError: return "TRACE RECV : 0xA1 Recv Data Error";
+        case kResultRecvCrcError: return "TRACE RECV : 0xA1 Recv Crc Error";
+    }
+    return {};
+}
+
+void HidDeviceManager::setPollIntervalMsForTesting (int ms) noexcept
+{
+    testPollIntervalMs = ms;
+}
+
+HidDeviceManager::HidDeviceManager() : infra::TaskDrivenThread ("HidDeviceManager")
+{
+    stopTimeoutMs = 10000;
+    startTaskThread (0);
+    sendThread = std::make_unique<HidDeviceSendThread> (*this);
+    recvThread = std::make_unique<HidDeviceRecvThread> (*this);
+}
+
+HidDeviceManager::~HidDeviceManager()
+{
+    stopTimer();
+    if (! stopThread (10000))
+        QVT_FAIL();
+
+    // The input goes before the transfer threads: once it is deleted its reader can no
+    // longer route packets into them. It is deleted outside the lock because that waits
+    // for the reader thread, which takes the lock to route.
+    std::unique_ptr<corio::HidInput> input;
+    {
+        const juce::ScopedLock sl (lock);
+        input = std::move (m_pHidInput);
+        connectedIds.clear();
+    }
+    input.reset();
+
+    corio::HidManager::deleteInstance();
+    recvThread.reset();
+    sendThread.reset();
+    clearSingletonInstance();
+}
+
+void HidDeviceManager::setListener (IHidDeviceManagerListener* listener)
+{
+    if (listener == nullptr)
+    {
+        infra::debugText ("listener == nullptr");
+        return;
+    }
+    {
+        const juce::ScopedLock sl (lock);
+        m_pListener = listener;
+    }
+    startTimer (pollIntervalMs());
+}
+
+void HidDeviceManager::stop()
+{
+    stopTimer();
+    const juce::ScopedLock sl (lock);
+    m_pListener = nullptr;
+}
+
+HidDeviceManager::IHidDeviceManagerListener* HidDeviceManager::getListener() const
+{
+    const juce::ScopedLock sl (lock);
+    return m_pListener;
+}
+
+double HidDeviceManager::getSendProgress() const
+{
+    return sendThread->getProgress();
+}
+
+double HidDeviceManager::getRecvProgress() const
+{
+    return recvThread->getProgress();
+}
+
+bool HidDeviceManager::writeReport (const std::uint8_t* report, std::size_t count)
+{
+    const juce::ScopedLock sl (lock);
+    return m_pHidInput != nullptr && m_pHidInput->write (report, count);
+}
+
+bool HidDeviceManager::send (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+{
+    const juce::ScopedLock sl (lock);
+    if (m_pListener == nullptr)
+    {
+        infra::debugText ("m_pListener == nullptr");
+        return false;
+    }
+    if (m_pHidInput == nullptr)
+    {
+        infra::debugText ("m_pHidInput == nullptr");
+        return false;
+    }
+    const auto sendStatus = sendThread->getStatus();
+    if (sendStatus != HidDeviceSendThread::kDoNothing)
+    {
+        infra::debugText ("Send Status(" + HidDeviceSendThread::statusName (sendStatus)
+                          + juce::String::formatted ("(%d)", static_cast<int> (sendStatus)) + ")" + " != kDoNothing");
+        return false;
+    }
+    const auto recvStatus = recvThread->getStatus();
+    if (recvStatus != HidDeviceRecvThread::kDoNothing)
+    {
+        infra::debugText ("Recv Status(" + HidDeviceRecvThread::statusName (recvStatus)
+                          + juce::String::formatted ("(%d)", static_cast<int> (recvStatus)) + ")" + " != kDoNothing");
+        return false;
+    }
+    sendThread->handOver (dataType, bytes);
+    return true;
+}
+
+void HidDeviceManager::timerCallback()
+{
+    auto ids = corio::HidManager::getInstance()->getDeviceIds();
+    ids.removeEmptyStrings();
+
+    int connectedCount = 0;
+    juce::String firstConnected;
+    {
+        const juce::ScopedLock sl (lock);
+        connectedCount = connectedIds.size();
+        firstConnected = connectedIds[0];
+    }
+
+    if (connectedCount == 0 && ! ids.isEmpty())
+        connectedHidDevice (ids[0]);
+    else if (connectedCount == 1 && ! ids.contains (firstConnected))
+        disconnectedHidDevice (firstConnected);
+    else if (connectedCount > 1)
+        infra::debugFormatted ("%s - not implemented!", "HidDeviceManager::timerCallback");
+}
+
+void HidDeviceManager::connectedHidDevice (const juce::String& deviceId)
+{
+    if (! isOwnThread())
+    {
+        postTask (new FunctionTask ([this, deviceId] { connectedHidDevice (deviceId); }));
+        return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    if (! connectedIds.isEmpty())
+        return;
+    // The device may have gone between the poll and this task: then nothing is opened
+    // and the next poll starts over.
+    auto input = corio::HidManager::getInstance()->openInput (deviceId, this);
+    if (input == nullptr)
+        return;
+    connectedIds.add (deviceId);
+    m_pHidInput = std::move (input);
+    m_pHidInput->open();
+    if (m_pListener != nullptr)
+        m_pListener->onHidConnected (connectedIds);
+}
+
+void HidDeviceManager::disconnectedHidDevice (const juce::String& deviceId)
+{
+    if (! isOwnThread())
+    {
+        postTask (new FunctionTask ([this, deviceId] { disconnectedHidDevice (deviceId); }));
+        return;
+    }
+
+    std::unique_ptr<corio::HidInput> input;
+    IHidDeviceManagerListener* listener = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        if (connectedIds.size() != 1)
+            return;
+        connectedIds.clear();
+        input = std::move (m_pHidInput);
+        listener = m_pListener;
+    }
+    // Closing waits for the device's reader thread, which takes the lock to route.
+    if (input != nullptr)
+        input->close();
+    input.reset();
+
+    if (listener != nullptr)
+    {
+        juce::StringArray gone (deviceId);
+        listener->onHidDisconnected (gone);
+    }
+}
+
+void HidDeviceManager::onHidInputData (corio::HidInput* source, const std::uint8_t* bytes, std::size_t count)
+{
+    const juce::ScopedLock sl (lock);
+    if (source == nullptr || source != m_pHidInput.get())
+    {
+        infra::debugText ("source != m_pHidInput");
+        return;
+    }
+    if (bytes == nullptr)
+    {
+        infra::debugText ("data == nullptr");
+        return;
+    }
+    if (count != kReadLength)
+    {
+        infra::debugFormatted ("kReadLength(%d) != length(%d)", static_cast<int> (kReadLength), static_cast<int> (count));
+        return;
+    }
+
+    const auto cmd = command (bytes);
+    switch (cmd)
+    {
+        case kPacketStart:
+        case kPacketData:
+        {
+            const auto sendStatus = static_cast<int> (sendThread->getStatus());
+            // A send whose verdict has arrived no longer owns the line: the device may
+            // start its answer before the send thread has reported.
+            if (sendStatus != HidDeviceSendThread::kDoNothing && ! sendThread->hasFinalAnswer())
+            {
+                infra::debugFormatted ("Send Thread State Err(Cmd:0x%02x / SendThreadStatus:%d)", cmd, sendStatus);
+                return;
+            }
+            infra::debugFormatted ("Send Thread State(Cmd:0x%02x / SendThreadStatus:%d)", cmd, sendStatus);
+            recvThread->storePacket (bytes);
+            return;
+        }
+        case kPacketStartAck:
+        case kPacketDataAck:
+        case kPacketComplete:
+        case kPacketError:
+        {
+            const auto recvStatus = static_cast<int> (recvThread->getStatus());
+            if (recvStatus != HidDeviceRecvThread::kDoNothing)
+            {
+                infra::debugFormatted ("Send Thread State Err(Cmd:0x%02x / RecvThreadStatus:%d)", cmd, recvStatus);
+                return;
+            }
+            infra::debugFormatted ("Send Thread State(Cmd:0x%02x / RecvThreadStatus:%d)", cmd, recvStatus);
+            sendThread->storeAnswer (bytes);
+            return;
+        }
+        default:
+            infra::debugFormatted ("CmdErr(0x%02X))", cmd);
+            return;
+    }
+}
