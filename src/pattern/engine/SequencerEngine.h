@@ -1,0 +1,34 @@
+#pragma once
+// The model of the device's sequencer: plays the DeviceModel tick by tick (one
+// tick = one millisecond of simulated time) and emits what the device would play.
+// Free functions over the process-wide EngineState; everything runs on the thread
+// that runs the conversion, one conversion at a time.
+#include "pattern/model/PatternRecord.h"
+
+namespace pattern
+{
+/** The largest number of ticks a conversion may take. */
+constexpr int kConversionTickLimit = 400000;
+
+/** Clears every clock, position and per-tick mask, sets speed factors to 1.0 and
+    the tempo offset to 0, rewinds the chains; tracks are marked as starting when
+    the transport is not stopped. */
+void resetEngine();
+
+/** kPlaying, kStopped or kPaused: sends start/continue/stop, arms or disarms the
+    start, forgets wanted notes and queues All Notes Off as the device does. */
+void setTransport (int requested);
+
+/** Processes the ticks elapsed since the last call (tick counter minus last tick). */
+void tick();
+
+/** Advances the tick counter by one and processes that tick. */
+void advanceOneTick();
+
+/** Loads the pattern into track 0, pattern 0 (when its version is current), plays it
+    from the start until the requested number of bars has sounded, and stops.
+    Returns false when the end was not reached within kConversionTickLimit ticks
+    or bars is below 1. The engine's MIDI output goes to the MidiDeviceManager and
+    track 0's notes and recorded controllers to the MidiWriter. */
+bool runConversion (const PatternRecord& pattern, int bars);
+} // namespace pattern

@@ -1,0 +1,54 @@
+#pragma once
+// The single point of delivery for everything the sequencer engine plays: it sends
+// each message to every opened MIDI output. The device lists are refreshed by
+// timer 224, which the application never starts, so the lists stay empty and sends
+// reach no device. Singleton; send() is called on the conversion thread, the timer
+// (if ever started) runs on the message thread.
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <vector>
+
+namespace pattern
+{
+class MidiDeviceManager : private juce::DeletedAtShutdown,
+                          private juce::MultiTimer,
+                          private juce::MidiInputCallback
+{
+public:
+    static constexpr int kRefreshTimerId = 224;
+
+    MidiDeviceManager();
+    ~MidiDeviceManager() override;
+
+    /** Sends the message to every output in the list. */
+    void send (const juce::MidiMessage& message);
+
+    int getNumInputs() const noexcept { return (int) inputs.size(); }
+    int getNumOutputs() const noexcept { return (int) outputs.size(); }
+
+    JUCE_DECLARE_SINGLETON (MidiDeviceManager, false)
+
+private:
+    struct InputEntry
+    {
+        juce::String name, identifier;
+        std::unique_ptr<juce::MidiInput> device;
+    };
+    struct OutputEntry
+    {
+        juce::String name, identifier;
+        std::unique_ptr<juce::MidiOutput> device;
+    };
+
+    void timerCallback (int timerId) override;
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    void refreshDeviceLists();
+
+    std::vector<InputEntry> inputs;
+    std::vector<OutputEntry> outputs;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiDeviceManager)
+};
+} // namespace pattern
