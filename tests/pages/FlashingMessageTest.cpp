@@ -52,15 +52,18 @@ TEST_F (FlashingMessageTest, TextBlinksInQuarterSecondPhases)
 
     // Hidden at first, then shown and hidden in turn.
     EXPECT_EQ (flashing().getVisibleText(), "");
-    double total = 0.0;
+    double sinceFirstChange = 0.0;
     for (int phase = 0; phase < 4; ++phase)
     {
-        total += waitForPhaseChange();
+        const double ms = waitForPhaseChange();
+        if (phase > 0)
+            sinceFirstChange += ms;
         EXPECT_EQ (flashing().getVisibleText(), flashing().isBlinkVisible() ? text : juce::String());
     }
-    // A late phase makes the next one shorter, but the timer keeps its schedule: four phases
-    // cannot pass in much less than a second.
-    EXPECT_GE (total, 4 * FlashingMessage::kBlinkPeriodMs - 50.0);
+    // A late phase makes the next one shorter, but the timer keeps its schedule, so three
+    // phases cannot pass in much less than three periods. (The first phase is left out: the
+    // framework may start a new timer's count a little before the timer was started.)
+    EXPECT_GE (sinceFirstChange, 3 * FlashingMessage::kBlinkPeriodMs - 50.0);
     // One broadcast for setMessage and one per phase change.
     EXPECT_TRUE (pumpUntil ([&] { return broadcasts.messages.size() >= 5; }));
     for (const auto& message : broadcasts.messages)

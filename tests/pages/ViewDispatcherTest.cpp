@@ -259,8 +259,10 @@ TEST_F (DispatcherTest, TicksReachTheCurrentPageAfterTheFirstDelay)
     addRecordingPages (*d);
 
     ASSERT_TRUE (pumpUntil ([&] { return a->ticks.size() >= 3; }));
-    // Timers never fire early, so the first tick cannot come before the first delay.
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 500.0);
+    // The first tick waits for the first delay, not the tick interval. (The framework counts a
+    // new timer from its timer thread's last wake-up, which may lie up to a few hundred
+    // milliseconds back, so only a loose lower bound holds.)
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 150.0);
     EXPECT_EQ (a->ticks[0], -1);
     for (int i = 1; i < a->ticks.size(); ++i)
         EXPECT_GE (a->ticks[i], 0);
