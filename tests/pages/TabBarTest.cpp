@@ -206,3 +206,22 @@ TEST_F (TabBarTest, TabBackgroundsShowWhichTabIsCurrent)
     EXPECT_EQ (image.getPixelAt (99, 16), border); // right
     EXPECT_EQ (image.getPixelAt (50, 31), fill);   // open towards the page
 }
+
+TEST_F (TabBarTest, ShortcutReachesTheBarFromAFocusedTab)
+{
+    // On the desktop, as in the window: the key goes to the focused component and travels up.
+    dispatcher->addToDesktop (0);
+    dispatcher->setVisible (true);
+    auto* peer = dispatcher->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    bar().getTab (2)->grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return bar().getTab (2)->hasKeyboardFocus (false); }));
+
+    EXPECT_TRUE (peer->handleKeyPress (ctrlPageDown));
+    expectShown (1);
+    EXPECT_TRUE (peer->handleKeyPress (ctrlPageUp));
+    expectShown (0);
+
+    dispatcher->removeFromDesktop();
+}
