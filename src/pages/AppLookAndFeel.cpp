@@ -1,5 +1,19 @@
 #include "AppLookAndFeel.h"
 
+AppLookAndFeel& AppLookAndFeel::installAsDefault()
+{
+    auto* lookAndFeel = new AppLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel);
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* component = desktop.getComponent (i))
+            component->sendLookAndFeelChange();
+
+    lookAndFeel->setDefaultSansSerifTypefaceName (kTypefaceName);
+    return *lookAndFeel;
+}
+
 juce::Font AppLookAndFeel::getPopupMenuFont()
 {
     return juce::Font (kPopupMenuFontHeight);

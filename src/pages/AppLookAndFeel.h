@@ -11,7 +11,14 @@ public:
     static constexpr float kPopupMenuFontHeight = 15.0f;
     static constexpr juce::uint32 kIndeterminateStripeColour = 0xFF3264FF;
 
+    static constexpr const char* kTypefaceName = "Meiryo UI";
+
     AppLookAndFeel() = default;
+
+    /** Creates the application look-and-feel, makes it the framework's default, tells every
+        component on the desktop and sets its sans-serif typeface to kTypefaceName. The
+        framework deletes it at shut-down. */
+    static AppLookAndFeel& installAsDefault();
 
     juce::Font getPopupMenuFont() override;
 

@@ -158,6 +158,18 @@ TEST (AppLookAndFeelTest, TextStaysVisibleWhenTheChosenTypefaceIsNotInstalled)
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
+TEST (AppLookAndFeelTest, InstalledAsTheDefaultForEveryComponent)
+{
+    juce::Label label;
+    auto& lf = AppLookAndFeel::installAsDefault();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &lf);
+    EXPECT_EQ (&label.getLookAndFeel(), &lf);
+    EXPECT_GT (inkOfText ("ABOUT"), 50);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    delete &lf;
+}
+
 TEST (AppLookAndFeelTest, PopupMenusUseAFifteenPixelPlainFont)
 {
     AppLookAndFeel lf;
