@@ -19,6 +19,8 @@ MidiDeviceManager::~MidiDeviceManager()
 
 void MidiDeviceManager::send (const juce::MidiMessage& message)
 {
+    if (monitor != nullptr)
+        monitor->midiSent (message);
     for (auto& out : outputs)
         if (out.device != nullptr)
             out.device->sendMessageNow (message);

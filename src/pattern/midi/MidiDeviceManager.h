@@ -22,8 +22,19 @@ public:
     MidiDeviceManager();
     ~MidiDeviceManager() override;
 
-    /** Sends the message to every output in the list. */
+    /** Sees every message before it goes to the outputs (diagnostics and tests). */
+    class Monitor
+    {
+    public:
+        virtual ~Monitor() = default;
+        virtual void midiSent (const juce::MidiMessage& message) = 0;
+    };
+
+    /** Sends the message to the monitor, if any, and to every output in the list. */
     void send (const juce::MidiMessage& message);
+
+    /** Installs the monitor (nullptr: none); not owned. Called on the conversion thread. */
+    void setMonitor (Monitor* newMonitor) noexcept { monitor = newMonitor; }
 
     int getNumInputs() const noexcept { return (int) inputs.size(); }
     int getNumOutputs() const noexcept { return (int) outputs.size(); }
@@ -46,6 +57,7 @@ private:
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
     void refreshDeviceLists();
 
+    Monitor* monitor = nullptr;
     std::vector<InputEntry> inputs;
     std::vector<OutputEntry> outputs;
 

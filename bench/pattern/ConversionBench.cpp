@@ -1,0 +1,105 @@
+// How long a pattern export's engine run takes, and how many allocations it makes
+// (the recorder's events should be the only ones: none per tick).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/SequencerEngine.h"
+#include "pattern/midi/MidiDeviceManager.h"
+#include "pattern/midi/MidiWriter.h"
+#include "pattern/model/DeviceModel.h"
+#include "pattern/model/ModelDefaults.h"
+
+namespace
+{
+std::atomic<long> allocations { 0 };
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+using namespace pattern;
+
+/** One note at the start of every beat, or six notes on every step when dense. */
+PatternRecord makePattern (bool dense)
+{
+    auto p = makeDefaultPattern();
+    p.length = 8;
+    for (int bar = 0; bar < kBarsPerPattern; ++bar)
+        for (int pad = 0; pad < kStepsPerBar; ++pad)
+        {
+            if (! dense && pad % 4 != 0)
+                continue;
+            auto& step = p.steps[bar][pad];
+            step.flags = kStepPlays;
+            for (int k = 0; k < (dense ? kSlotsPerStep : 1); ++k)
+            {
+                step.slots[k] = { 1, (std::uint8_t) (48 + 5 * k + pad % 3), 100 };
+                step.flags |= slotBit (k);
+            }
+        }
+    return p;
+}
+
+void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool dense)
+{
+    const auto pattern = makePattern (dense);
+    long allocationsInRuns = 0;
+    long events = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        applyEngineDefaults();
+        addConversionRecordingSet();
+        deviceModel().globals.tempo = (std::uint16_t) tempo;
+        MidiWriter::getInstance()->clear();
+        const auto before = allocations.load();
+        state.ResumeTiming();
+
+        if (! runConversion (pattern, bars))
+            state.SkipWithError ("conversion did not finish");
+
+        state.PauseTiming();
+        allocationsInRuns = allocations.load() - before;
+        events = MidiWriter::getInstance()->getSequence().getNumEvents();
+        state.ResumeTiming();
+    }
+
+    const double ticks = bars * 16.0 * 150000.0 / (double) tempo;
+    state.counters["ticks"] = ticks;
+    state.counters["recorded_events"] = (double) events;
+    state.counters["allocations"] = (double) allocationsInRuns;
+    state.counters["allocations_per_tick"] = (double) allocationsInRuns / ticks;
+}
+} // namespace
+
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm, 32, 300, false)->Name ("Conversion/32bars_30bpm")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_dense, 32, 300, true)->Name ("Conversion/32bars_30bpm_6notes_every_step")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 8bars_120bpm, 8, 1200, false)->Name ("Conversion/8bars_120bpm")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_300bpm, 32, 3000, false)->Name ("Conversion/32bars_300bpm")->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The recorder and the fan-out are deleted at shutdown in the application.
+    pattern::MidiWriter::deleteInstance();
+    pattern::MidiDeviceManager::deleteInstance();
+    return 0;
+}
