@@ -3,6 +3,9 @@
 
 #include "PagesTestSupport.h"
 #include "TestSupport.h"
+#include "infra/MessageThreadTaskBox.h"
+#include "pages/FlashingMessage.h"
+#include "pages/Led.h"
 
 using namespace quillby::test;
 
@@ -315,4 +318,57 @@ TEST_F (DispatcherTest, BaseTransitionPassesTheFlagToItsListener)
     d->goToView (juce::Identifier ("B"));
     EXPECT_EQ (listener.seen, juce::Array<bool> (true, false));
     plain->setTransitionListener (nullptr);
+}
+
+namespace
+{
+// Shaped like the window's content: a dispatcher that is also a listener of several kinds
+// (each carrying the liveness signature) and lays out a lamp of its own.
+class SignedListener : public virtual infra::ExistenceConfirmable
+{
+public:
+    virtual void connectionChanged() {}
+};
+
+class ContentLikeDispatcher : public ViewDispatcher,
+                              public juce::ActionListener,
+                              public SignedListener,
+                              public infra::MessageThreadTaskBox
+{
+public:
+    ContentLikeDispatcher() : ViewDispatcher (juce::Identifier ("MainContentComponent"), { false, 33, 500 })
+    {
+        setTransitionCtrlBar (new TabBar());
+        addApplicationPages (*this);
+        addAndMakeVisible (indicator);
+        FlashingMessage::getInstance()->addActionListener (this);
+        setSize (835, 410);
+    }
+    ~ContentLikeDispatcher() override { FlashingMessage::deleteInstance(); }
+
+    void resized() override
+    {
+        ViewDispatcher::resized();
+        indicator.setBounds (getWidth() - 105, 21, 10, 10);
+    }
+    void actionListenerCallback (const juce::String&) override { ++repaints; }
+
+    Led indicator { "activeIndicator" };
+    int repaints = 0;
+};
+} // namespace
+
+TEST_F (DispatcherTest, ServesAsTheBaseOfTheWindowContent)
+{
+    ContentLikeDispatcher content;
+    EXPECT_TRUE (QVT_EXISTS (static_cast<View*> (&content)));
+    EXPECT_TRUE (QVT_EXISTS (static_cast<IViewDispatcher*> (&content)));
+    EXPECT_TRUE (QVT_EXISTS (static_cast<SignedListener*> (&content)));
+
+    EXPECT_EQ (content.getCurrentViewId().toString(), "ProjectView");
+    EXPECT_EQ (content.getCurrentView()->getBounds(), juce::Rectangle<int> (10, 42, 815, 348));
+    EXPECT_EQ (content.indicator.getBounds(), juce::Rectangle<int> (730, 21, 10, 10));
+
+    FlashingMessage::getInstance()->setMessage ("Get Pattern Info | Communication Error (0003)");
+    EXPECT_TRUE (pumpUntil ([&] { return content.repaints >= 2; }));
 }
