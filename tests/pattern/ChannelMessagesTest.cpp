@@ -147,3 +147,36 @@ TEST_F (ChannelMessagesTest, MetronomeSoundsOnTheBeatsAndIsNeverRecorded)
     EXPECT_EQ (clicks, expected);
     EXPECT_TRUE (recorded().empty());
 }
+
+TEST_F (ChannelMessagesTest, PauseHoldsTheClockAndContinueResumesIt)
+{
+    ASSERT_TRUE (convert (patternWith ({ { 0, 0, 60, 15 } }), 1));   // leaves the engine stopped
+    sent.clear();
+    auto& state = engineState();
+
+    setTransport (kPlaying);
+    for (int i = 0; i < 10; ++i)
+        advanceOneTick();
+    const auto position = state.master.unitsInBar();
+    EXPECT_EQ (position, 10 * 1200);
+    EXPECT_FALSE (state.tracks[0].wanted.isEmpty());
+
+    setTransport (kPaused);
+    EXPECT_TRUE (state.tracks[0].wanted.isEmpty());
+    for (int i = 0; i < 10; ++i)
+        advanceOneTick();
+    EXPECT_EQ (state.master.unitsInBar(), position);
+    EXPECT_TRUE (state.tracks[0].sounding.isEmpty());   // the held note was released
+
+    setTransport (kPlaying);
+    advanceOneTick();
+    EXPECT_EQ (state.master.unitsInBar(), position + 1200);
+
+    setTransport (kStopped);
+    advanceOneTick();
+    EXPECT_EQ (state.master.unitsInBar(), 0);
+
+    auto bytes = realtimeBytes();
+    bytes.erase (std::remove (bytes.begin(), bytes.end(), 0xF8), bytes.end());
+    EXPECT_EQ (bytes, (std::vector<int> { 0xFA, 0xFC, 0xFB, 0xFC }));
+}

@@ -3,6 +3,7 @@
 #include "ConversionFixture.h"
 #include "pattern/model/ModelFields.h"
 #include "pattern/model/StepOrderTable.h"
+#include "pattern/engine/TrackTiming.h"
 
 using namespace pattern;
 using namespace pattern::test;
@@ -107,4 +108,33 @@ TEST_F (StepPositionTest, OutOfRangeIndicesFallBackInsideTheModel)
     deviceModel().tracks[0].header.currentPattern = 0xC8;
     ASSERT_TRUE (convert (p, 2));
     EXPECT_EQ (noteOnNumbers(), (std::vector<int> { 60, 60 }));
+}
+
+TEST_F (StepPositionTest, ChangedReverseFieldMirrorsTheRunningPosition)
+{
+    const struct { const char* name; int reverse, switchBack; bool runningWithBase; int position, bar; int wantPosition, wantBar; bool wantForwardBase; } cases[] = {
+        { "reverse turned on", 1, 0, true, 3, 0, 12, 1, false },
+        { "unchanged field keeps the position", 0, 0, true, 3, 0, 3, 0, true },
+        { "switch-back off restores the direction", 0, 0, false, 5, 1, 10, 0, true },
+        { "switch-back on keeps running against the base", 0, 1, false, 5, 1, 5, 1, true },
+        { "both rules together cancel out", 1, 0, false, 6, 1, 6, 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (convert (patternWith ({ { 0, 0, 60 } }, 2), 1));
+        auto& state = engineState();
+        auto& t = state.tracks[0];
+        t.position = c.position;
+        t.bar = c.bar;
+        state.forward |= 1;
+        state.currentDirection = (std::uint8_t) (c.runningWithBase ? (state.currentDirection | 1) : (state.currentDirection & ~1));
+
+        writePatternField (0, 0, PatternField::reverse, c.reverse);
+        writePatternField (0, 0, PatternField::switchBack, c.switchBack);
+        handleTrackPatternChanges (0);
+
+        EXPECT_EQ (t.position, c.wantPosition) << c.name;
+        EXPECT_EQ (t.bar, c.wantBar) << c.name;
+        EXPECT_EQ ((state.forward & 1) != 0, c.wantForwardBase) << c.name;
+    }
 }
