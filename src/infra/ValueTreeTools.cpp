@@ -80,7 +80,21 @@ namespace
                 return true;
             if (! fits (numBytes))
                 return false;
+            // Consume exactly what the framework's reader consumes for each kind.
             const auto marker = data[pos++];
+            const auto fixed = [this] (size_t n) {
+                if (n > size - pos)
+                    return false;
+                pos += n;
+                return true;
+            };
+            switch (marker)
+            {
+                case 1: return fixed (4);       // int
+                case 2: case 3: return true;    // booleans
+                case 4: case 6: return fixed (8); // double, int64
+                default: break;
+            }
             if (marker == 7) // array: a count, then that many values
             {
                 int numItems = 0;

@@ -91,6 +91,10 @@ TEST (ValueTreeTools, DamagedFilesGiveAnInvalidTree)
     // A property count far beyond the file's size must not be trusted.
     const unsigned char hugeCount[] = { 'T', 0, 0x04, 0xff, 0xff, 0xff, 0x7f };
     cases.push_back ({ "huge count", juce::MemoryBlock (hugeCount, sizeof (hugeCount)), nullptr });
+    // An int property whose size byte says 1: the reader still takes four bytes, so the
+    // structure check must follow the reader, not the size byte (found by fuzzing).
+    const unsigned char intOverrun[] = { 'T', 0, 0x01, 0x01, 'p', 0, 0x01, 0x01, 0x01, 0, 0, 0, 0, 0x04, 0xff, 0xff, 0xff, 0x7f };
+    cases.push_back ({ "int overrun", juce::MemoryBlock (intOverrun, sizeof (intOverrun)), nullptr });
     cases.push_back ({ "truncated", juce::MemoryBlock (body.getData(), body.getSize() / 2), nullptr });
     cases.push_back ({ "empty", juce::MemoryBlock(), nullptr });
 

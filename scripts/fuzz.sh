@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time.
+#   scripts/fuzz.sh                 every fuzzer, 60 s each
+#   FUZZ_SECONDS=600 scripts/fuzz.sh midi_import    one fuzzer, 10 minutes
+# Seeds come from fuzz/corpus/<name>/; what a run finds grows build-fuzz/corpus/<name>/.
+# A crash leaves its input in build-fuzz/crashes/ and the script exits non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+SECONDS_EACH=${FUZZ_SECONDS:-60}
+BUILD=build-fuzz
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUILLBY_FUZZ=ON -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY=
+cmake --build "$BUILD" -j "$(nproc)"
+
+mapfile -t fuzzers < <(cd "$BUILD/fuzz" && find . -maxdepth 2 -type f -name '*_fuzz' -printf '%f\n' | sed 's/_fuzz$//' | sort)
+if [ $# -gt 0 ]; then fuzzers=("$@"); fi
+
+mkdir -p "$BUILD/crashes"
+status=0
+for name in "${fuzzers[@]}"; do
+    exe=$(find "$BUILD/fuzz" -type f -name "${name}_fuzz" | head -n 1)
+    corpus="$BUILD/corpus/$name"
+    mkdir -p "$corpus"
+    seeds=()
+    [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+    echo "=== $name: ${SECONDS_EACH}s"
+    if ! ASAN_OPTIONS=detect_leaks=1 "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 \
+            -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$BUILD/$name.log"; then
+        tail -n 40 "$BUILD/$name.log"
+        echo "FUZZER FAILED: $name"
+        status=1
+    else
+        grep -E "^stat::number_of_executed_units|^Done" "$BUILD/$name.log" || true
+    fi
+done
+exit $status
