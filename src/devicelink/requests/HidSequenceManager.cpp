@@ -1,0 +1,313 @@
+#include "HidSequenceManager.h"
+
+#include "RequestCodes.h"
+#include "devicelink/engine/FunctionTask.h"
+#include "infra/Log.h"
+
+#include <limits>
+
+JUCE_IMPLEMENT_SINGLETON (HidSequenceManager)
+
+HidSequenceManager::HidSequenceManager()
+    : infra::TaskDrivenThread ("HidSequenceManager"), requestor (std::make_unique<HidSequenceRequestor>())
+{
+    stopTimeoutMs = 10000;
+    requestor->startThread (infra::toThreadPriority (0));
+    startTaskThread (infra::clampThreadPriority (0, "HidSequenceManager::HidSequenceManager"));
+    requestor->addActionListener (this);
+}
+
+HidSequenceManager::~HidSequenceManager()
+{
+    stopTimer (kExportProgressTimer);
+    stopTimer (kImportProgressTimer);
+    stopTimer (kVersionTimeoutTimer);
+    requestor->removeActionListener (this);
+    requestor.reset();
+    if (! stopThread (10000))
+        QVT_FAIL();
+    {
+        const juce::ScopedLock sl (listenerLock);
+        listeners.clear();
+    }
+    clearSingletonInstance();
+}
+
+void HidSequenceManager::addListener (HidSequenceManagerListener* new_listener)
+{
+    if (! QVT_ASSERT (QVT_EXISTS (new_listener)))
+        return;
+    const juce::ScopedLock sl (listenerLock);
+    listeners.addIfNotAlreadyThere (new_listener);
+}
+
+bool HidSequenceManager::postedElsewhere (std::function<void()> f)
+{
+    if (isOwnThread())
+        return false;
+    postTask (new FunctionTask (std::move (f)));
+    return true;
+}
+
+void HidSequenceManager::callListeners (const std::function<void (HidSequenceManagerListener&)>& call)
+{
+    // From the last registered to the first; the array is re-read for every call, so a
+    // listener that disappears during the pass is skipped.
+    for (int i = std::numeric_limits<int>::max();;)
+    {
+        HidSequenceManagerListener* listener = nullptr;
+        {
+            const juce::ScopedLock sl (listenerLock);
+            i = std::min (i, listeners.size()) - 1;
+            if (i < 0)
+                return;
+            listener = listeners.getUnchecked (i);
+        }
+        if (listener != nullptr)
+            call (*listener);
+    }
+}
+
+void HidSequenceManager::setProgressForward (double value)
+{
+    // Progress never goes backwards within an operation.
+    if (value >= progress.load() && value <= 1.0)
+        progress = value;
+}
+
+//==============================================================================
+void HidSequenceManager::endRequest()
+{
+    requestor->endCurrent();
+}
+
+void HidSequenceManager::resetRequest()
+{
+    switch (requestor->getCurrentDataType())
+    {
+        case datatype::kImportProjectData:
+            stopTimer (kImportProgressTimer);
+            finished = true;
+            projectImport.cancelRequested = false;
+            break;
+        case datatype::kExportProjectData:
+            stopTimer (kExportProgressTimer);
+            finished = true;
+            projectExport.endMarkerSent = false;
+            projectExport.cancelRequested = false;
+            break;
+        case datatype::kImportChordsetData:
+            stopTimer (kImportProgressTimer);
+            finished = true;
+            chordsetImport.cancelRequested = false;
+            break;
+        case datatype::kExportChordsetData:
+            stopTimer (kExportProgressTimer);
+            finished = true;
+            chordsetExport.endMarkerSent = false;
+            chordsetExport.cancelRequested = false;
+            break;
+        default:
+            finished = true;
+            break;
+    }
+    endRequest();
+}
+
+void HidSequenceManager::requestCancel()
+{
+    if (postedElsewhere ([this] { requestCancel(); }))
+        return;
+    switch (requestor->getCurrentDataType())
+    {
+        case datatype::kImportProjectData: projectImport.cancelRequested = true; break;
+        case datatype::kExportProjectData: projectExport.cancelRequested = true; break;
+        case datatype::kImportChordsetData: chordsetImport.cancelRequested = true; break;
+        case datatype::kExportChordsetData: chordsetExport.cancelRequested = true; break;
+        default: break;
+    }
+}
+
+//==============================================================================
+void HidSequenceManager::onHidConnected (juce::StringArray& connectedIds)
+{
+    juce::ignoreUnused (connectedIds);
+    if (postedElsewhere ([this] { juce::StringArray none; onHidConnected (none); }))
+        return;
+    connected = true;
+    requestor->clearReservation();
+    requestor->setCurrentDataType (datatype::kNone);
+    callListeners ([] (HidSequenceManagerListener& l) { l.connectionChanged(); });
+}
+
+void HidSequenceManager::onHidDisconnected (juce::StringArray& goneIds)
+{
+    juce::ignoreUnused (goneIds);
+    if (postedElsewhere ([this] { juce::StringArray none; onHidDisconnected (none); }))
+        return;
+    connected = false;
+    resetRequest();
+    requestor->clearReservation();
+    requestor->setCurrentDataType (datatype::kNone);
+    callListeners ([] (HidSequenceManagerListener& l) { l.connectionChanged(); });
+}
+
+void HidSequenceManager::onHidSendCompleted (HidDeviceManager::eResult result)
+{
+    if (postedElsewhere ([this, result] { onHidSendCompleted (result); }))
+        return;
+    const auto current = requestor->getCurrentDataType();
+    const auto prefix = HidSequenceRequestor::timePrefix();
+    if (result == HidDeviceManager::kResultSuccess)
+    {
+        infra::debugText (prefix + juce::String::formatted ("sendReqSuccess dataType => 0x%02x", current));
+        if (current == datatype::kGetVersionInfo)
+            startTimer (kVersionTimeoutTimer, kVersionTimeoutMs);
+        return;
+    }
+    if (result == HidDeviceManager::kResultCancel)
+    {
+        infra::debugText (prefix + juce::String::formatted ("sendReqCancel dataType => 0x%02x", current));
+        resetRequest();
+        return;
+    }
+    infra::debugText (prefix + juce::String::formatted ("sendReqError dataType => 0x%02x", current));
+    resetRequest();
+    callListeners ([current, result] (HidSequenceManagerListener& l) { l.sendErrorOccurred (current, result); });
+}
+
+void HidSequenceManager::onHidRecvStarted()
+{
+    if (postedElsewhere ([this] { onHidRecvStarted(); }))
+        return;
+    infra::debugText (HidSequenceRequestor::timePrefix()
+                      + juce::String::formatted ("recvResStart dataType => 0x%02x", requestor->getCurrentDataType()));
+}
+
+void HidSequenceManager::onHidRecvCompleted (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes)
+{
+    if (postedElsewhere ([this, result, dataType, bytes] { onHidRecvCompletedInternal (result, dataType, bytes); }))
+        return;
+    onHidRecvCompletedInternal (result, dataType, bytes);
+}
+
+void HidSequenceManager::onHidRecvCompletedInternal (HidDeviceManager::eResult result, std::uint8_t dataType,
+                                                     const juce::MemoryBlock& bytes)
+{
+    const auto prefix = HidSequenceRequestor::timePrefix();
+    if (result == HidDeviceManager::kResultSuccess)
+    {
+        infra::debugText (prefix + juce::String::formatted ("recvResSuccess dataType => 0x%02x", dataType));
+        handleAnswer (dataType, bytes);
+        return;
+    }
+    if (result == HidDeviceManager::kResultCancel)
+    {
+        infra::debugText (prefix + juce::String::formatted ("recvResCancel dataType => 0x%02x", dataType));
+        resetRequest();
+        return;
+    }
+    infra::debugText (prefix + juce::String::formatted ("recvResError dataType => 0x%02x", dataType));
+    resetRequest();
+    callListeners ([dataType, result] (HidSequenceManagerListener& l) { l.receiveErrorOccurred (dataType, result); });
+}
+
+void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+{
+    // One line per request family; data types without a handler are ignored.
+    switch (dataType)
+    {
+        case datatype::kDeleteProject:
+        case datatype::kRenameProject:
+        case datatype::kDeleteChordset:
+        case datatype::kRenameChordset: onItemEditAnswer (dataType, bytes); break;
+        case datatype::kQueryExportProject:
+        case datatype::kQueryExportChordset: onExportQueryAnswer (dataType, bytes); break;
+        case datatype::kGetVersionInfo: onVersionInfoAnswer (bytes); break;
+        default: break;
+    }
+}
+
+void HidSequenceManager::onVersionInfoAnswer (const juce::MemoryBlock&)
+{
+    // Any answer in time will do; what it carries is not read.
+    stopTimer (kVersionTimeoutTimer);
+    endRequest();
+}
+
+//==============================================================================
+void HidSequenceManager::actionListenerCallback (const juce::String& message)
+{
+    if (message != HidSequenceRequestor::kSendRequestMessage)
+        return;
+
+    const auto startSimple = [this] (void (HidSequenceManagerListener::*started)())
+    {
+        progress = 0.0;
+        finished = false;
+        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
+    };
+    const auto startBlocks = [this] (std::atomic<bool>& active, const std::atomic<bool>& cancelled, int timerId,
+                                     void (HidSequenceManagerListener::*started)())
+    {
+        if (! active.load() || cancelled.load())
+            return;
+        progress = 0.0;
+        finished = false;
+        startTimer (timerId, kProgressIntervalMs);
+        active = false;
+        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
+    };
+
+    switch (requestor->getCurrentDataType())
+    {
+        case datatype::kDeleteProject: startSimple (&HidSequenceManagerListener::deleteProjectRequestStarted); break;
+        case datatype::kRenameProject: startSimple (&HidSequenceManagerListener::renameProjectRequestStarted); break;
+        case datatype::kDeleteChordset: startSimple (&HidSequenceManagerListener::deleteChordsetRequestStarted); break;
+        case datatype::kRenameChordset: startSimple (&HidSequenceManagerListener::renameChordsetRequestStarted); break;
+        case datatype::kImportProjectData:
+            startBlocks (projectImport.active, projectImport.cancelRequested, kImportProgressTimer,
+                         &HidSequenceManagerListener::importProjectDataRequestStarted);
+            break;
+        case datatype::kExportProjectData:
+            startBlocks (projectExport.active, projectExport.cancelRequested, kExportProgressTimer,
+                         &HidSequenceManagerListener::exportProjectDataRequestStarted);
+            break;
+        case datatype::kImportChordsetData:
+            startBlocks (chordsetImport.active, chordsetImport.cancelRequested, kImportProgressTimer,
+                         &HidSequenceManagerListener::importChordsetDataRequestStarted);
+            break;
+        case datatype::kExportChordsetData:
+            startBlocks (chordsetExport.active, chordsetExport.cancelRequested, kExportProgressTimer,
+                         &HidSequenceManagerListener::exportChordsetDataRequestStarted);
+            break;
+        default: break;
+    }
+}
+
+void HidSequenceManager::updateBlockProgress (int timerId)
+{
+    auto* engine = HidDeviceManager::getInstanceWithoutCreating();
+    const bool importing = timerId == kImportProgressTimer;
+    const int expected = importing ? projectImport.expectedBlocks.load() : projectExport.blocksToSend.load();
+    const int done = importing ? projectImport.receivedBlocks.load() : projectExport.blocksSent.load();
+    if (expected == 0 || expected == done || engine == nullptr)
+        return;
+    const double blockProgress = importing ? engine->getRecvProgress() : engine->getSendProgress();
+    setProgressForward (static_cast<double> (done) / expected + blockProgress / expected);
+}
+
+void HidSequenceManager::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case kImportProgressTimer:
+        case kExportProgressTimer: updateBlockProgress (timerId); break;
+        case kVersionTimeoutTimer:
+            stopTimer (kVersionTimeoutTimer);
+            endRequest();
+            callListeners ([] (HidSequenceManagerListener& l) { l.getVersionInfoResponsed (resultcode::kVersionTimeout); });
+            break;
+        default: break;
+    }
+}

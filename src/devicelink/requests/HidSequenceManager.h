@@ -1,0 +1,151 @@
+#pragma once
+// The request layer between the pages and the transfer engine. Pages call the request
+// operations from any thread; each one posts itself to the "HidSequenceManager" task
+// thread, where all request state lives, builds its block and reserves it in the
+// requestor. The engine's callbacks are posted there too. Answers are interpreted by
+// the handler of their data type (one source file per request family; the dispatch is
+// handleAnswer in HidSequenceManager.cpp) and reported to every listener, from the
+// last registered to the first.
+//
+// Threads: addListener, the "SendRequest" action and the progress timers on the
+// message thread; isConnected, getProgress and isFinished from any thread.
+// Created by getInstance (at start-up, after the engine, then registered as the
+// engine's listener); deleted by the framework's deleted-at-shutdown list after the
+// engine has been stopped and deleted, or by deleteInstance.
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "HidSequenceManagerListener.h"
+#include "HidSequenceRequestor.h"
+#include "devicelink/engine/HidDeviceManager.h"
+#include "infra/TaskDrivenThread.h"
+
+class HidSequenceManager : public juce::DeletedAtShutdown,
+                           public infra::TaskDrivenThread,
+                           public juce::MultiTimer,
+                           public juce::ActionListener,
+                           public HidDeviceManager::IHidDeviceManagerListener
+{
+public:
+    JUCE_DECLARE_SINGLETON (HidSequenceManager, false)
+
+    HidSequenceManager();
+    ~HidSequenceManager() override;
+
+    /** Registers a listener once; a pointer that fails the liveness check is refused. */
+    void addListener (HidSequenceManagerListener* new_listener);
+
+    bool isConnected() const noexcept { return connected.load(); }
+    double getProgress() const noexcept { return progress.load(); }
+    bool isFinished() const noexcept { return finished.load(); }
+
+    /** Pages clear the reservation through it when they abandon an operation. */
+    HidSequenceRequestor& getRequestor() noexcept { return *requestor; }
+
+    /** Marks the running import or export as cancelled; other requests are not affected. */
+    void requestCancel();
+
+    // Delete and rename (ItemEditRequests.cpp).
+    void requestDeleteProject (std::uint8_t number);
+    void requestRenameProject (std::uint8_t number, const juce::String& name);
+    void requestDeleteChordset (std::uint8_t number);
+    void requestRenameChordset (std::uint8_t number, const juce::String& name);
+
+    // Queries before an export, and the exports they lead to (ExportQueryRequests.cpp).
+    void requestQueryExportableProject (const juce::File& file, int blockCount);
+    void requestQueryExportableChordset (const juce::File& file);
+    void requestExportProjectData();
+    void requestExportChordsetData();
+
+    // The transfer engine's callbacks (any thread).
+    void onHidConnected (juce::StringArray& connectedIds) override;
+    void onHidDisconnected (juce::StringArray& goneIds) override;
+    void onHidSendCompleted (HidDeviceManager::eResult result) override;
+    void onHidRecvStarted() override;
+    void onHidRecvCompleted (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes) override;
+
+    enum TimerId
+    {
+        kImportProgressTimer = 0,
+        kExportProgressTimer = 1,
+        kVersionTimeoutTimer = 2
+    };
+    static constexpr int kProgressIntervalMs = 100;
+    static constexpr int kVersionTimeoutMs = 300000;
+
+private:
+    /** The posting rule: false on the task thread; otherwise posts f there and returns true. */
+    bool postedElsewhere (std::function<void()> f);
+    void callListeners (const std::function<void (HidSequenceManagerListener&)>& call);
+
+    void endRequest();
+    void resetRequest();
+    void onHidRecvCompletedInternal (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void handleAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+
+    // Answer handlers, on the task thread.
+    void onItemEditAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void onVersionInfoAnswer (const juce::MemoryBlock& bytes);
+
+    void requestDelete (std::uint8_t dataType, std::uint8_t number);
+    void requestRename (std::uint8_t dataType, std::uint8_t number, const juce::String& name);
+    void setProgressForward (double value);
+
+    void actionListenerCallback (const juce::String& message) override;
+    void timerCallback (int timerId) override;
+    void updateBlockProgress (int timerId);
+
+    juce::CriticalSection listenerLock;
+    juce::Array<HidSequenceManagerListener*> listeners;
+
+    std::atomic<double> progress { 0.0 };
+    std::atomic<bool> finished { true };
+    std::atomic<bool> connected { false };
+
+    struct ProjectImport
+    {
+        std::atomic<bool> active { false };
+        std::atomic<bool> cancelRequested { false };
+        std::uint8_t index = 0;
+        std::atomic<int> expectedBlocks { 0 };
+        std::atomic<int> receivedBlocks { 0 };
+        juce::File temporaryFile;
+    } projectImport;
+
+    struct ProjectExport
+    {
+        std::atomic<bool> active { false };
+        bool endMarkerSent = false;
+        std::atomic<bool> cancelRequested { false };
+        juce::File source;
+        std::atomic<int> blocksToSend { 0 };
+        std::atomic<int> blocksSent { 0 };
+    } projectExport;
+
+    struct ChordsetImport
+    {
+        std::atomic<bool> active { false };
+        std::atomic<bool> cancelRequested { false };
+        std::uint8_t index = 0;
+        juce::File temporaryFile;
+    } chordsetImport;
+
+    struct ChordsetExport
+    {
+        std::atomic<bool> active { false };
+        bool endMarkerSent = false;
+        std::atomic<bool> cancelRequested { false };
+        juce::File source;
+    } chordsetExport;
+
+    juce::File patternExportFile;
+    std::atomic<bool> patternImportRunning { false };
+
+    std::unique_ptr<HidSequenceRequestor> requestor;
+
+    JUCE_DECLARE_NON_COPYABLE (HidSequenceManager)
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Receives everything the request layer reports. Callbacks whose names end in
+// RequestStarted, and getVersionInfoResponsed, arrive on the message thread; all
+// others on the "HidSequenceManager" task thread. Receivers hand them on to their own
+// thread. Every callback has an empty default. Listeners are never removed: keep a
+// registered listener alive until the request layer is deleted.
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+#include "devicelink/engine/HidDeviceManager.h"
+#include "infra/ExistenceConfirmable.h"
+
+class HidSequenceManagerListener : public virtual infra::ExistenceConfirmable
+{
+public:
+    ~HidSequenceManagerListener() override = default;
+
+    virtual void connectionChanged() {}
+    virtual void sendErrorOccurred (std::uint8_t /*dataType*/, HidDeviceManager::eResult /*result*/) {}
+    virtual void receiveErrorOccurred (std::uint8_t /*dataType*/, HidDeviceManager::eResult /*result*/) {}
+    virtual void getProjectInfoResponsed (int /*code*/, bool /*changed*/) {}
+    virtual void deleteProjectResponsed (int /*code*/) {}
+    virtual void renameProjectResponsed (int /*code*/) {}
+    virtual void importProjectDataResponsed (int /*code*/) {}
+    virtual void queryExportProjectResponsed (int /*code*/) {}
+    virtual void exportProjectDataResponsed (int /*code*/) {}
+    virtual void getChordsetInfoResponsed (int /*code*/, bool /*changed*/) {}
+    virtual void deleteChordsetResponsed (int /*code*/) {}
+    virtual void renameChordsetResponsed (int /*code*/) {}
+    virtual void importChordsetDataResponsed (int /*code*/) {}
+    virtual void queryExportChordsetResponsed (int /*code*/) {}
+    virtual void exportChordsetDataResponsed (int /*code*/) {}
+    virtual void getPatternInfoResponsed (int /*code*/) {}
+    virtual void importPatternDataResponsed (juce::File /*midiFile*/, int /*code*/) {}
+    virtual void queryExportPatternResponsed (int /*code*/) {}
+    virtual void exportPatternDataResponsed (int /*code*/) {}
+    /** The development project fetch (data type 0x80); nothing sends it. */
+    virtual void getDevelopmentProjectDataResponsed (int /*code*/) {}
+    virtual void getVersionInfoResponsed (int /*code*/) {}
+    virtual void readProjectFileErrorOccurred() {}
+    virtual void readSmfErrorOccurred() {}
+    virtual void deleteProjectRequestStarted() {}
+    virtual void renameProjectRequestStarted() {}
+    virtual void importProjectDataRequestStarted() {}
+    virtual void exportProjectDataRequestStarted() {}
+    virtual void readChordsetFileErrorOccurred() {}
+    virtual void deleteChordsetRequestStarted() {}
+    virtual void renameChordsetRequestStarted() {}
+    virtual void importChordsetDataRequestStarted() {}
+    virtual void exportChordsetDataRequestStarted() {}
+};

@@ -1,0 +1,54 @@
+#pragma once
+// "HidSequenceRequestor": holds the one waiting request (the reservation) and sends it
+// to the transfer engine once no request is current, at a 50 ms pace, broadcasting
+// "SendRequest" to its action listener (the request layer, on the message thread).
+// The reservation and the current data type are shared between the request layer's
+// task thread, this thread and the pages; every access takes the requestor's lock.
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <functional>
+
+class HidSequenceRequestor : public juce::Thread, public juce::ActionBroadcaster
+{
+public:
+    /** How a block reaches the device; by default the transfer engine's send. */
+    using Sender = std::function<bool (std::uint8_t dataType, const juce::MemoryBlock& bytes)>;
+
+    static constexpr int kPaceMs = 50;
+    static constexpr const char* kSendRequestMessage = "SendRequest";
+
+    explicit HidSequenceRequestor (Sender sender = {});
+    /** Asks the thread to exit, waits 3000 ms, then stops it with 1000 ms. */
+    ~HidSequenceRequestor() override;
+
+    /** Reserves the request unless a waiting one has the same or a higher priority. */
+    void setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int priority);
+    /** Forgets the waiting request (data type 0xFF, no data, priority 0). */
+    void clearReservation();
+
+    std::uint8_t getReservedDataType() const;
+    juce::MemoryBlock getReservedData() const;
+    int getReservedPriority() const;
+
+    std::uint8_t getCurrentDataType() const;
+    void setCurrentDataType (std::uint8_t dataType);
+    /** Ends the current request (0xFF) and wakes the thread so the next one goes out at once. */
+    void endCurrent();
+
+    /** A follow-up block within the current request: 50 ms pause, then the engine. */
+    void sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+
+    /** "[%H:%M:%S.mmm] ", the prefix of the request layer's debugger lines. */
+    static juce::String timePrefix();
+
+private:
+    void run() override;
+
+    Sender sender;
+    juce::CriticalSection lock;
+    std::uint8_t reservedDataType = 0xFF;
+    juce::MemoryBlock reservedData;
+    int reservedPriority = 0;
+    std::uint8_t currentDataType = 0xFF;
+};

@@ -1,0 +1,297 @@
+// The request layer end to end: reservations, delete and rename, export queries,
+// engine failures and unplugging, through the engine and the scripted device.
+#include "RequestFixture.h"
+
+#include "infra/Log.h"
+
+using namespace quillby::test;
+using Direction = quillby::sim::DevicePeer::Direction;
+using PacketAction = quillby::sim::DevicePeer::PacketAction;
+
+namespace
+{
+//==============================================================================
+struct ReservationCase
+{
+    const char* description;
+    int waitingPriority;
+    int newPriority;
+    bool replaced;
+};
+
+class RequestorReservationTest : public ::testing::TestWithParam<ReservationCase>
+{
+};
+
+TEST_P (RequestorReservationTest, PriorityDecidesWhichRequestWaits)
+{
+    const auto& c = GetParam();
+    // Not started: nothing takes the reservation away.
+    HidSequenceRequestor requestor ([] (std::uint8_t, const juce::MemoryBlock&) { return true; });
+    requestor.setReservation (0x10, juce::MemoryBlock ("a", 1), c.waitingPriority);
+    requestor.setReservation (0x20, juce::MemoryBlock ("bb", 2), c.newPriority);
+    EXPECT_EQ (requestor.getReservedDataType(), c.replaced ? 0x20 : 0x10) << c.description;
+    EXPECT_EQ (requestor.getReservedData().getSize(), c.replaced ? 2u : 1u) << c.description;
+    EXPECT_EQ (requestor.getReservedPriority(), c.replaced ? c.newPriority : c.waitingPriority) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P (Priorities, RequestorReservationTest,
+                          ::testing::Values (ReservationCase { "lower never replaces higher", 1, 0, false },
+                                             ReservationCase { "equal is dropped", 1, 1, false },
+                                             ReservationCase { "higher replaces lower", 0, 1, true },
+                                             ReservationCase { "blocks beat edits", 1, 2, true }));
+
+TEST (RequestorTest, ClampsPriorityAndSendsTheReservationOnceNothingIsCurrent)
+{
+    DebugCapture debug;
+    std::mutex lock;
+    std::vector<std::pair<std::uint8_t, juce::MemoryBlock>> sent;
+    HidSequenceRequestor requestor ([&] (std::uint8_t t, const juce::MemoryBlock& b) {
+        const std::lock_guard<std::mutex> guard (lock);
+        sent.emplace_back (t, b);
+        return true;
+    });
+    requestor.setCurrentDataType (0x01);
+    requestor.setReservation (0x02, juce::MemoryBlock ("xy", 2), 12);
+    EXPECT_EQ (requestor.getReservedPriority(), 10);
+    EXPECT_TRUE (debug.contains ("HidSequenceRequestor::setReservation : upperLimit=10, value=12"));
+    EXPECT_TRUE (debug.contains ("setReq dataType => 0x02"));
+
+    requestor.startThread();
+    requestor.endCurrent();
+    ASSERT_TRUE (waitUntil ([&] { return requestor.getCurrentDataType() == 0x02; }));
+    const std::lock_guard<std::mutex> guard (lock);
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].first, 0x02);
+    EXPECT_EQ (sent[0].second, juce::MemoryBlock ("xy", 2));
+    EXPECT_EQ (requestor.getReservedDataType(), 0xFF);
+}
+
+//==============================================================================
+class RequestTest : public RequestFixture
+{
+};
+
+TEST_F (RequestTest, DeleteProgressFollowsThePercentAnswersAndNeverGoesBack)
+{
+    device.script (datatype::kDeleteProject, { { 1, 50 }, { 1, 40 }, { 3 } });
+    bool sawHalf = false;
+    manager->requestDeleteProject (7);
+
+    ASSERT_TRUE (pumpUntil ([&] {
+        sawHalf = sawHalf || manager->getProgress() == 0.5;
+        return events.contains ("first:deleteProject(174)");
+    }));
+    EXPECT_TRUE (sawHalf);
+    EXPECT_EQ (manager->getProgress(), 0.5); // [1, 40] did not take it back
+    EXPECT_TRUE (manager->isFinished());
+    EXPECT_EQ (blocksOfType (datatype::kDeleteProject),
+               (std::vector<std::vector<std::uint8_t>> { { 0x00, 7 }, { 0x01 }, { 0x01 } }));
+    EXPECT_TRUE (waitForEvent ("first:deleteProjectStarted"));
+    EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
+}
+
+struct EditCase
+{
+    const char* name;
+    std::uint8_t dataType;
+    std::vector<std::uint8_t> answer;
+    const char* expected;
+};
+
+class EditAnswerTest : public RequestFixture, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P (EditAnswerTest, FinalStatusBecomesTheResultCode)
+{
+    const auto& c = GetParam();
+    device.script (c.dataType, { c.answer });
+    switch (c.dataType)
+    {
+        case datatype::kDeleteProject: manager->requestDeleteProject (3); break;
+        case datatype::kRenameProject: manager->requestRenameProject (3, "Song"); break;
+        case datatype::kDeleteChordset: manager->requestDeleteChordset (3); break;
+        default: manager->requestRenameChordset (3, "Chords"); break;
+    }
+    ASSERT_TRUE (waitForEvent (juce::String ("second:") + c.expected)) << events.all().joinIntoString (" ");
+    EXPECT_TRUE (events.contains (juce::String ("first:") + c.expected));
+    EXPECT_TRUE (manager->isFinished());
+    EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Statuses, EditAnswerTest,
+    ::testing::Values (EditCase { "done", datatype::kDeleteProject, { 3 }, "deleteProject(174)" },
+                       EditCase { "refused", datatype::kRenameProject, { 0 }, "renameProject(177)" },
+                       EditCase { "busy", datatype::kDeleteChordset, { 2 }, "deleteChordset(2005)" },
+                       EditCase { "unknown", datatype::kRenameChordset, { 9, 0 }, "renameChordset(176)" },
+                       EditCase { "wrongSize", datatype::kRenameProject, { 3, 0, 0 }, "renameProject(175)" },
+                       EditCase { "emptyCannotTravel", datatype::kDeleteChordset, {}, "receiveError(0x51,7)" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (RequestTest, RenamePayloadCarriesNumberAndZeroTerminatedName)
+{
+    device.script (datatype::kRenameChordset, { { 3 } });
+    manager->requestRenameChordset (42, "A name longer than thirty-two bytes!");
+    ASSERT_TRUE (waitForEvent ("first:renameChordset(174)"));
+    const auto blocks = blocksOfType (datatype::kRenameChordset);
+    ASSERT_EQ (blocks.size(), 1u);
+    std::vector<std::uint8_t> expected (35, 0);
+    expected[1] = 42;
+    const std::string name = "A name longer than thirty-two bytes!";
+    std::copy (name.begin(), name.begin() + 32, expected.begin() + 2);
+    EXPECT_EQ (blocks[0], expected);
+}
+
+//==============================================================================
+struct QueryCase
+{
+    const char* name;
+    std::vector<std::uint8_t> answer;
+    const char* expected;
+};
+
+class ExportQueryTest : public RequestFixture, public ::testing::WithParamInterface<QueryCase>
+{
+};
+
+TEST_P (ExportQueryTest, AnswerWithoutRoomIsReported)
+{
+    device.script (datatype::kQueryExportProject, { GetParam().answer });
+    manager->requestQueryExportableProject (folder / "song.prj", 3);
+    ASSERT_TRUE (waitForEvent (juce::String ("first:") + GetParam().expected)) << events.all().joinIntoString (" ");
+    EXPECT_EQ (blocksOfType (datatype::kQueryExportProject), (std::vector<std::vector<std::uint8_t>> { { 0x00, 0x03 } }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, ExportQueryTest,
+                          ::testing::Values (QueryCase { "noRoom", { 0 }, "queryExportProject(2001)" },
+                                             QueryCase { "busy", { 2 }, "queryExportProject(2005)" },
+                                             QueryCase { "unknown", { 7 }, "queryExportProject(176)" },
+                                             QueryCase { "wrongSize", { 1, 1 }, "queryExportProject(175)" }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+juce::File writeItemFile (const juce::File& file, int furtherBlocks, bool validSignature)
+{
+    juce::MemoryBlock bytes (static_cast<size_t> (4096 * (1 + furtherBlocks)), true);
+    auto* b = static_cast<std::uint8_t*> (bytes.getData());
+    b[0] = validSignature ? 0x83 : 0x00;
+    b[1] = 0x49;
+    b[4092] = static_cast<std::uint8_t> (furtherBlocks);
+    for (int k = 1; k <= furtherBlocks; ++k)
+    {
+        b[4096 * k] = 's';
+        b[4096 * k + 1] = 'e';
+    }
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+
+TEST_F (RequestTest, RoomForAProjectStartsItsExportWithBlockZero)
+{
+    const auto file = writeItemFile (folder / "song.prj", 2, true);
+    device.script (datatype::kQueryExportProject, { { 1 } });
+    manager->requestQueryExportableProject (file, 2);
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! blocksOfType (datatype::kExportProjectData).empty(); }));
+    juce::MemoryBlock expected;
+    file.loadFileAsData (expected);
+    const auto block = blocksOfType (datatype::kExportProjectData)[0];
+    ASSERT_EQ (block.size(), 4096u);
+    EXPECT_EQ (juce::MemoryBlock (block.data(), block.size()), juce::MemoryBlock (expected.getData(), 4096));
+    EXPECT_TRUE (waitForEvent ("first:exportProjectStarted"));
+    EXPECT_FALSE (events.contains ("first:queryExportProject(174)"));
+}
+
+TEST_F (RequestTest, RoomForAChordsetStartsItsExport)
+{
+    const auto file = writeItemFile (folder / "set.chs", 0, true);
+    device.script (datatype::kQueryExportChordset, { { 1 } });
+    manager->requestQueryExportableChordset (file);
+    ASSERT_TRUE (pumpUntil ([this] { return ! blocksOfType (datatype::kExportChordsetData).empty(); }));
+    EXPECT_EQ (blocksOfType (datatype::kQueryExportChordset), (std::vector<std::vector<std::uint8_t>> { { 0x00, 0x00 } }));
+    EXPECT_TRUE (waitForEvent ("first:exportChordsetStarted"));
+}
+
+TEST_F (RequestTest, UnreadableExportFileIsReportedAndNothingIsSent)
+{
+    const auto file = writeItemFile (folder / "bad.prj", 0, false);
+    device.script (datatype::kQueryExportProject, { { 1 } });
+    manager->requestQueryExportableProject (file, 0);
+    ASSERT_TRUE (waitForEvent ("first:readProjectFileError"));
+    EXPECT_TRUE (events.contains ("second:readProjectFileError"));
+    EXPECT_EQ (manager->getRequestor().getReservedDataType(), datatype::kNone);
+    EXPECT_TRUE (blocksOfType (datatype::kExportProjectData).empty());
+}
+
+//==============================================================================
+TEST_F (RequestTest, SendErrorReachesEveryListenerLastRegisteredFirst)
+{
+    peer->setPacketFilter ([] (Direction d, hidpacket::Packet& p) {
+        return d == Direction::toComputer && p[0] == hidpacket::kPacketStartAck ? PacketAction::drop : PacketAction::pass;
+    });
+    manager->requestDeleteProject (1);
+    ASSERT_TRUE (waitForEvent ("first:sendError(0x01,3)"));
+    const auto all = events.all();
+    EXPECT_LT (all.indexOf ("second:sendError(0x01,3)"), all.indexOf ("first:sendError(0x01,3)"));
+    EXPECT_TRUE (manager->isFinished());
+    EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
+}
+
+TEST_F (RequestTest, ReceiveErrorReachesEveryListenerWithTheDataType)
+{
+    device.script (datatype::kRenameProject, { { 3 } });
+    peer->setPacketFilter ([] (Direction d, hidpacket::Packet& p) {
+        if (d == Direction::toComputer && p[0] == hidpacket::kPacketStart)
+            p[9] ^= 0xFF; // the answer's CRC no longer matches
+        return PacketAction::pass;
+    });
+    manager->requestRenameProject (2, "x");
+    ASSERT_TRUE (waitForEvent ("first:receiveError(0x02,11)"));
+    EXPECT_TRUE (events.contains ("second:receiveError(0x02,11)"));
+    EXPECT_FALSE (events.contains ("first:renameProject(174)"));
+}
+
+TEST_F (RequestTest, UnplugEndsTheRunningRequestAndEveryListenerHearsIt)
+{
+    // The device says it is working, then goes away before the final status.
+    device.script (datatype::kDeleteChordset, { { 1, 10 } });
+    peer->setPacketFilter ([] (Direction d, hidpacket::Packet& p) {
+        return d == Direction::fromComputer && p[0] == hidpacket::kPacketData && p[1] == datatype::kDeleteChordset && p[4] == 0x01
+                   ? PacketAction::closeConnection
+                   : PacketAction::pass;
+    });
+    manager->requestDeleteChordset (4);
+    ASSERT_TRUE (waitForEvent ("first:connectionChanged", 2));
+    EXPECT_TRUE (waitForEvent ("second:connectionChanged", 2));
+    EXPECT_TRUE (manager->isFinished());
+    EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
+
+    // Once the engine's send has given up, the re-connected device takes the next request.
+    peer->setPacketFilter ({});
+    ASSERT_TRUE (waitForEvent ("first:connectionChanged", 3));
+    ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected(); }));
+    device.script (datatype::kDeleteChordset, { { 3 } });
+    // The abandoned follow-up's send runs out of tries after the request was already reset.
+    ASSERT_TRUE (waitForEvent ("first:sendError(0xff,6)")) << events.all().joinIntoString (" ");
+    manager->requestDeleteChordset (4);
+    EXPECT_TRUE (waitForEvent ("first:deleteChordset(174)")) << events.all().joinIntoString (" ");
+}
+
+TEST_F (RequestTest, CancelLeavesOtherRequestsAlone)
+{
+    device.script (datatype::kDeleteProject, { { 3 } });
+    manager->requestDeleteProject (5);
+    manager->requestCancel();
+    ASSERT_TRUE (waitForEvent ("first:deleteProject(174)"));
+}
+
+TEST_F (RequestTest, ListenerThatFailsTheLivenessCheckIsRefused)
+{
+    TempFolder logFolder;
+    infra::LogTestHooks::setLogFile (logFolder / "log.txt");
+    manager->addListener (nullptr);
+    infra::LogTestHooks::setLogFile ({});
+    EXPECT_TRUE (debug.contains ("HidSequenceManager::addListener - QVT_EXISTS (new_listener)"));
+}
+} // namespace
