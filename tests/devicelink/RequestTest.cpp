@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P (
                        EditCase { "unknown", datatype::kRenameChordset, { 9, 0 }, "renameChordset(176)" },
                        EditCase { "wrongSize", datatype::kRenameProject, { 3, 0, 0 }, "renameProject(175)" },
                        EditCase { "emptyCannotTravel", datatype::kDeleteChordset, {}, "receiveError(0x51,7)" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (RequestTest, RenamePayloadCarriesNumberAndZeroTerminatedName)
 {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, ExportQueryTest,
                                              QueryCase { "busy", { 2 }, "queryExportProject(2005)" },
                                              QueryCase { "unknown", { 7 }, "queryExportProject(176)" },
                                              QueryCase { "wrongSize", { 1, 1 }, "queryExportProject(175)" }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 juce::File writeItemFile (const juce::File& file, int furtherBlocks, bool validSignature)
 {

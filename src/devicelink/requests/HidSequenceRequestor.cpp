@@ -34,14 +34,14 @@ juce::String HidSequenceRequestor::timePrefix()
     return now.formatted ("[%H:%M:%S") + juce::String::formatted (".%03d] ", now.getMilliseconds());
 }
 
-void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int priority)
+void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority)
 {
     const juce::ScopedLock sl (lock);
-    if (reservedDataType != datatype::kNone && reservedPriority >= priority)
+    if (reservedDataType != datatype::kNone && reservedPriority >= newPriority)
         return;
     reservedDataType = dataType;
     reservedData = data;
-    reservedPriority = infra::clampThreadPriority (priority, "HidSequenceRequestor::setReservation");
+    reservedPriority = infra::clampThreadPriority (newPriority, "HidSequenceRequestor::setReservation");
     infra::debugFormatted ("setReq dataType => 0x%02x", dataType);
 }
 

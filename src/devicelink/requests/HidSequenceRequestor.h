@@ -23,7 +23,7 @@ public:
     ~HidSequenceRequestor() override;
 
     /** Reserves the request unless a waiting one has the same or a higher priority. */
-    void setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int priority);
+    void setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority);
     /** Forgets the waiting request (data type 0xFF, no data, priority 0). */
     void clearReservation();
 

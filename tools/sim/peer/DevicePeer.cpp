@@ -22,7 +22,7 @@ struct DevicePeer::Command
         sendBlock,
         sendRaw,
         close
-    } kind;
+    } kind = sendBlock;
     std::uint8_t dataType = 0;
     std::vector<std::uint8_t> bytes;
     Packet packet {};
@@ -111,7 +111,8 @@ void DevicePeer::post (Command command)
 
 void DevicePeer::sendBlock (std::uint8_t dataType, std::vector<std::uint8_t> bytes)
 {
-    Command c { Command::sendBlock };
+    Command c;
+    c.kind = Command::sendBlock;
     c.dataType = dataType;
     c.bytes = std::move (bytes);
     post (std::move (c));
@@ -119,14 +120,17 @@ void DevicePeer::sendBlock (std::uint8_t dataType, std::vector<std::uint8_t> byt
 
 void DevicePeer::sendRawPacket (const Packet& packet)
 {
-    Command c { Command::sendRaw };
+    Command c;
+    c.kind = Command::sendRaw;
     c.packet = packet;
     post (std::move (c));
 }
 
 void DevicePeer::closeConnection()
 {
-    post (Command { Command::close });
+    Command c;
+    c.kind = Command::close;
+    post (std::move (c));
 }
 
 void DevicePeer::setListener (Listener* l)
