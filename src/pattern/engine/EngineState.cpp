@@ -5,24 +5,8 @@
 
 namespace pattern
 {
-EngineState& engineState() noexcept
-{
-    static EngineState state;
-    return state;
-}
+EngineState theEngineState;
 
-int currentPatternIndex (int track) noexcept
-{
-    if (! isValidTrack (track))
-        return 0;
-    const int index = deviceModel().tracks[track].header.currentPattern;
-    return isValidPattern (index) ? index : 0;
-}
-
-const PatternRecord& currentPatternOf (int track) noexcept
-{
-    return deviceModel().tracks[isValidTrack (track) ? track : 0].patterns[currentPatternIndex (track)];
-}
 
 bool trackSounds (int track) noexcept
 {

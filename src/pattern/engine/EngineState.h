@@ -6,6 +6,8 @@
 
 #include "pattern/engine/ClockPosition.h"
 #include "pattern/engine/NoteSet.h"
+#include "pattern/model/DeviceModel.h"
+#include "pattern/model/ModelFields.h"
 #include "pattern/model/TrackBlock.h"
 
 namespace pattern
@@ -39,6 +41,12 @@ struct TrackPlayState
     int swing = 0;                     // percent, re-read when marked
     float speed = 1.0f;
     int monoNote = -1;
+
+    /** Whether the current pattern has no playing step, as last checked when the
+        pattern's change flag was handled (for the pattern index checked). */
+    bool patternIsSilent = false;
+    int silenceCheckedPattern = -1;
+    std::int64_t sleptAtUnits = 0;     // playedUnits when the track fell asleep
 
     NoteSet wanted;                    // notes whose duration has not run out
     NoteSet previousWanted;
@@ -80,6 +88,12 @@ struct EngineState
     std::uint16_t allNotesOffChannels = 0;
     bool stopAtBar = false;
     int referenceTrack = 0;
+    bool referenceStale = true;        // a pattern or its length may have changed
+
+    /** Tracks with nothing to play and nothing pending skip their per-tick work; they
+        catch up on their position when anything could make them heard again. */
+    std::uint8_t sleeping = 0;
+    std::int64_t playedUnits = 0;      // master clock units moved while playing
 
     std::uint8_t arpOverride = 0;      // effect on for the track whatever its pattern says
     std::uint8_t echoOverride = 0;
@@ -93,13 +107,23 @@ struct EngineState
 };
 
 /** The process-wide engine state. */
-EngineState& engineState() noexcept;
+extern EngineState theEngineState;
+inline EngineState& engineState() noexcept { return theEngineState; }
 
 /** The index of the pattern a track plays now (0 when its stored index is out of range). */
-int currentPatternIndex (int track) noexcept;
+inline int currentPatternIndex (int track) noexcept
+{
+    if (! isValidTrack (track))
+        return 0;
+    const int index = deviceModel().tracks[track].header.currentPattern;
+    return isValidPattern (index) ? index : 0;
+}
 
 /** The pattern a track plays now (pattern 0 when its current index is out of range). */
-const PatternRecord& currentPatternOf (int track) noexcept;
+inline const PatternRecord& currentPatternOf (int track) noexcept
+{
+    return deviceModel().tracks[isValidTrack (track) ? track : 0].patterns[currentPatternIndex (track)];
+}
 
 /** Whether the track sends notes and program changes (mute and solo); the
     metronome always sounds. */

@@ -78,6 +78,7 @@ void advanceClocks()
             if (oldStep % 4 == 3 && newStep % 4 == 0)
                 soundMetronome (newStep);
         });
+        state.playedUnits += units;
         if (clockTick)
             emitRealtime (kMidiClock);
     }

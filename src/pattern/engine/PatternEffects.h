@@ -34,5 +34,7 @@ public:
 
 /** Installs the effects the engine calls (nullptr: none); not owned. */
 void setPatternEffects (PatternEffects* effects) noexcept;
-PatternEffects* getPatternEffects() noexcept;
+
+extern PatternEffects* installedPatternEffects;
+inline PatternEffects* getPatternEffects() noexcept { return installedPatternEffects; }
 } // namespace pattern

@@ -2,6 +2,7 @@
 
 #include "pattern/engine/ChannelMessages.h"
 #include "pattern/engine/EngineState.h"
+#include "pattern/engine/IdleTracks.h"
 #include "pattern/engine/MasterClock.h"
 #include "pattern/engine/MidiEmitter.h"
 #include "pattern/engine/OutputPipeline.h"
@@ -17,7 +18,6 @@ namespace pattern
 {
 namespace
 {
-    PatternEffects* installedEffects = nullptr;
 
     bool hasBit (std::uint8_t mask, int track) noexcept { return (mask & trackBit (track)) != 0; }
 
@@ -49,6 +49,9 @@ namespace
     void chooseReferenceTrack()
     {
         auto& state = engineState();
+        if (! state.referenceStale)
+            return;
+        state.referenceStale = false;
         int best = state.referenceTrack;
         int bestLength = currentPatternOf (best).playableLength();
         for (int track = 0; track < kTracks; ++track)
@@ -66,7 +69,7 @@ namespace
     void runTrackStepPhase (int track)
     {
         auto& state = engineState();
-        auto* effects = installedEffects;
+        auto* effects = installedPatternEffects;
 
         handleTrackPatternChanges (track);
         advanceTrack (track);
@@ -86,11 +89,16 @@ namespace
         // While the transport does not run, the free clock's every tick delivers the
         // marked values; so the defaults that a conversion marks go out before play
         // starts (and before the recorder is cleared), and only locks are recorded.
-        sendSoundIfMarked (track);
+        auto& changes = deviceModel().changes;
+        if (hasBit (changes.sound, track))
+            sendSoundIfMarked (track);
+        // The voice stage reads the mode on every tick; the flag only needs clearing.
+        changes.voiceMode = (std::uint8_t) (changes.voiceMode & ~trackBit (track));
         if (stepped || state.transport != kPlaying)
             sendMarkedMixerValues (track);
 
-        runDurations (track);
+        if (state.tracks[track].wantedCount != 0)
+            runDurations (track);
         if (stepped)
             triggerStep (track);
     }
@@ -113,8 +121,8 @@ namespace
     }
 } // namespace
 
-void setPatternEffects (PatternEffects* effects) noexcept { installedEffects = effects; }
-PatternEffects* getPatternEffects() noexcept { return installedEffects; }
+PatternEffects* installedPatternEffects = nullptr;
+void setPatternEffects (PatternEffects* effects) noexcept { installedPatternEffects = effects; }
 
 void resetEngine()
 {
@@ -127,7 +135,10 @@ void resetEngine()
     state.forward = state.currentDirection = 0;
     state.starting = 0;
     state.referenceTrack = 0;
+    state.referenceStale = true;
     state.metronomeNote = -1;
+    state.sleeping = 0;
+    state.playedUnits = 0;
 
     for (auto& t : state.tracks)
     {
@@ -148,6 +159,7 @@ void resetEngine()
 
 void setTransport (int requested)
 {
+    wakeAllTracks();
     auto& state = engineState();
     const int current = state.transport;
 
@@ -158,8 +170,8 @@ void setTransport (int requested)
             emitRealtime (kMidiStart);
             MidiWriter::getInstance()->clear();
             state.startPending = true;
-            if (installedEffects != nullptr)
-                installedEffects->resetTimers();
+            if (installedPatternEffects != nullptr)
+                installedPatternEffects->resetTimers();
         }
         else if (current == kPaused)
         {
@@ -193,25 +205,32 @@ void tick()
     state.freeStepAdvanced = false;
 
     sendPendingAllNotesOff();
-    for (int track = 0; track < kTracks; ++track)
-        handleScaleChange (track);
+    if (deviceModel().changes.scale != 0)
+        for (int track = 0; track < kTracks; ++track)
+            handleScaleChange (track);
     sendMarkedNrpnGroups();
     refreshSoloMaskIfMarked();
 
+    wakeTracksWithWork();
     advanceClocks();
+    const auto awake = (std::uint8_t) ~state.sleeping;
     for (int track = 0; track < kTracks; ++track)
-        updateTrackClock (track);
+        if (hasBit (awake, track))
+            updateTrackClock (track);
     chooseReferenceTrack();
 
     for (int track = 0; track < kTracks; ++track)
-        runTrackStepPhase (track);
+        if (hasBit (awake, track))
+            runTrackStepPhase (track);
 
     checkStopAtBar();
 
-    const bool anyEffects = installedEffects != nullptr;
+    const bool anyEffects = installedPatternEffects != nullptr;
     for (int track = 0; track < kTracks; ++track)
     {
         auto& t = state.tracks[track];
+        if (! hasBit (awake, track))
+            continue;
         if (anyEffects || trackHasOutputWork (t) || ! state.liveNotes.isEmpty())
         {
             runOutputStagesToEnvelope (track);
@@ -220,6 +239,8 @@ void tick()
         t.previousWanted = t.wanted;
         t.startRequests.clear();
     }
+
+    sleepIdleTracks();
 }
 
 void advanceOneTick()
@@ -241,8 +262,8 @@ bool runConversion (const PatternRecord& pattern, int bars)
     state.startPending = false;
     clearNoteState();
     state.arpOverride = state.echoOverride = state.envelopeOverride = 0;
-    if (installedEffects != nullptr)
-        installedEffects->resetAll();
+    if (installedPatternEffects != nullptr)
+        installedPatternEffects->resetAll();
     state.stopAtBar = false;
 
     if (bars < 1)

@@ -57,6 +57,7 @@ namespace
             return false;
 
         writeTrackField (track, TrackField::currentPattern, entry);
+        engineState().referenceStale = true;
         deviceModel().changes.pattern = (std::uint8_t) (deviceModel().changes.pattern & ~trackBit (track));
         deviceModel().changes.direction = (std::uint8_t) (deviceModel().changes.direction & ~trackBit (track));
         // The switch happens on this step boundary; the overshoot of the accumulator is
@@ -139,7 +140,7 @@ std::int64_t swungUnitsInPair (std::int64_t unitsInPair, int swingPercent) noexc
     return std::clamp<std::int64_t> (std::llround (warped * (double) kUnitsPerStep), 0, 2 * kUnitsPerStep - 1);
 }
 
-void updateTrackClock (int track)
+void updateSwungTrackClock (int track)
 {
     auto& state = engineState();
     auto& t = state.tracks[track];
@@ -177,7 +178,7 @@ void updateTrackClock (int track)
     }
 }
 
-void handleTrackPatternChanges (int track)
+void applyTrackPatternChanges (int track)
 {
     auto& model = deviceModel();
     auto& state = engineState();
@@ -191,6 +192,10 @@ void handleTrackPatternChanges (int track)
     const bool directionChanged = takeBit (model.changes.direction, track);
     if (! patternChanged && ! directionChanged)
         return;
+
+    state.referenceStale = true;
+    t.patternIsSilent = patternHasNoPlayingStep (p);
+    t.silenceCheckedPattern = currentPatternIndex (track);
 
     const int length = p.playableLength();
     const bool wantForward = p.reverse == 0;
@@ -233,7 +238,7 @@ void placeTrackAtStart (int track)
     updatePad (track, t);
 }
 
-void advanceTrack (int track)
+void advanceTrackGeneral (int track)
 {
     auto& state = engineState();
     auto& t = state.tracks[track];
@@ -257,7 +262,8 @@ void advanceTrack (int track)
         return;
     }
 
-    auto increment = (std::int64_t) std::llround ((double) t.speed * (double) t.swung.incrementUnits);
+    auto increment = t.speed == 1.0f ? t.swung.incrementUnits
+                                     : (std::int64_t) std::llround ((double) t.speed * (double) t.swung.incrementUnits);
     if (increment > kMaxIncrement || increment < 0)
         increment = 0;
     t.accIncrement = increment;
@@ -279,6 +285,28 @@ void advanceTrack (int track)
         t.accSubStep = subStep;
         setBit (state.subStepAdvanced, track, true);
     }
+}
+
+bool patternHasNoPlayingStep (const PatternRecord& p) noexcept
+{
+    for (const auto& bar : p.steps)
+        for (const auto& step : bar)
+            if (step.plays())
+                return false;
+    return true;
+}
+
+void catchUpTrack (int track, std::int64_t missedUnits)
+{
+    auto& t = engineState().tracks[track];
+    auto accumulator = t.accumulator + (missedUnits > 0 ? missedUnits : 0);
+    while (accumulator >= kUnitsPerStep)
+    {
+        accumulator -= kUnitsPerStep;
+        advancePosition (track, t);
+    }
+    t.accumulator = accumulator;
+    t.accSubStep = (std::uint8_t) (accumulator / kUnitsPerSubStep);
 }
 
 void returnTracksToStart()

@@ -75,8 +75,10 @@ struct DeviceModel
     SoundLookup soundLookup;
 };
 
-/** The process-wide model. */
-DeviceModel& deviceModel() noexcept;
+/** The process-wide model (static storage: half a megabyte is too large for any
+    stack, and the device keeps exactly one copy of its memory). */
+extern DeviceModel theDeviceModel;
+inline DeviceModel& deviceModel() noexcept { return theDeviceModel; }
 
 constexpr std::uint8_t kAllTracksMask = 0xFF;
 constexpr std::uint8_t trackBit (int track) noexcept { return (std::uint8_t) (1u << track); }

@@ -29,8 +29,6 @@ namespace
     }
 } // namespace
 
-bool isValidTrack (int track) noexcept { return inRange (track, kTracks); }
-bool isValidPattern (int pattern) noexcept { return inRange (pattern, kPatternsPerTrack); }
 
 TrackBlock* findTrack (int track) noexcept
 {

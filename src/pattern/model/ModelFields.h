@@ -10,8 +10,8 @@
 
 namespace pattern
 {
-bool isValidTrack (int track) noexcept;
-bool isValidPattern (int pattern) noexcept;
+inline bool isValidTrack (int track) noexcept { return track >= 0 && track < kTracks; }
+inline bool isValidPattern (int pattern) noexcept { return pattern >= 0 && pattern < kPatternsPerTrack; }
 
 /** nullptr when an index is out of range. */
 TrackBlock* findTrack (int track) noexcept;
