@@ -38,6 +38,19 @@ TEST_F (ConversionTimingTest, OneNotePerBarLandsOnTheExpectedTicks)
     }
 }
 
+TEST_F (ConversionTimingTest, ResultDoesNotDependOnWhatTheEngineDidBefore)
+{
+    // A conversion may start while the engine is still playing from earlier use.
+    setTransport (kPlaying);
+    for (int i = 0; i < 50; ++i)
+        advanceOneTick();
+    resetEngine();
+    ASSERT_TRUE (convert (patternWith ({ { 0, 0, 60 }, { 0, 5, 62 } }), 1));
+    const std::vector<E> expected { { 1, E::noteOn, 60, 100 }, { 120, E::noteOff, 60, 0 },
+                                    { 600, E::noteOn, 62, 100 }, { 720, E::noteOff, 62, 0 } };
+    EXPECT_EQ (recorded(), expected);
+}
+
 TEST_F (ConversionTimingTest, GateSetsTheLength)
 {
     const struct { int gate; int offTick; } cases[] = { { 0, 30 }, { 1, 60 }, { 7, 240 }, { 15, 480 } };

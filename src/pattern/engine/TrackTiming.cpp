@@ -247,8 +247,12 @@ void advanceTrackGeneral (int track)
     if (state.transport == kStopped)
     {
         // Stopped tracks wait at their start, and their warp starts again from step 0.
+        // This is the track start, so a start still pending from a reset made while
+        // playing is done too; left pending it would hold the track back for a tick
+        // after play begins and every step would come one millisecond late.
         placeTrackAtStart (track);
         t.swungUnitsTaken = 0;
+        setBit (state.starting, track, false);
         return;
     }
     if (state.transport != kPlaying)
