@@ -16,16 +16,9 @@ namespace
 
     int patternFieldDefault (PatternField field) noexcept
     {
-        switch (field)
-        {
-            case PatternField::length:
-            case PatternField::arpRate:
-            case PatternField::echoRate:
-            case PatternField::envelopePeriod:
-                return 1;
-            default:
-                return 0;
-        }
+        const bool readsOne = field == PatternField::length || field == PatternField::arpRate
+                           || field == PatternField::echoRate || field == PatternField::envelopePeriod;
+        return readsOne ? 1 : 0;
     }
 } // namespace
 
