@@ -18,6 +18,10 @@ namespace
 std::atomic<long> allocations { 0 };
 } // namespace
 
+// Counting replacements of the global allocation functions; they pair malloc with
+// free, which the compiler cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new (std::size_t size)
 {
     allocations.fetch_add (1, std::memory_order_relaxed);
@@ -27,6 +31,7 @@ void* operator new (std::size_t size)
 }
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+#pragma GCC diagnostic pop
 
 namespace
 {

@@ -50,10 +50,10 @@ namespace
         const auto& state = engineState();
         const auto& t = state.tracks[track];
         const auto& header = deviceModel().tracks[track].header;
-        return t.wantedCount == 0 && t.sounding.isEmpty() && t.startRequests.isEmpty() && t.swing == 0
+        return t.patternIsSilent && t.silenceCheckedPattern == currentPatternIndex (track)
+            && t.wantedCount == 0 && t.sounding.isEmpty() && t.startRequests.isEmpty() && t.swing == 0
             && t.speed == 1.0f && wordA::chainLength.read (header.wordA) == 0
-            && (state.starting & trackBit (track)) == 0
-            && t.patternIsSilent && t.silenceCheckedPattern == currentPatternIndex (track);
+            && (state.starting & trackBit (track)) == 0;
     }
 } // namespace
 
@@ -72,11 +72,13 @@ void wakeTracksWithWork()
 void sleepIdleTracks()
 {
     auto& state = engineState();
-    if (! engineAllowsSleep())
-        return;
+    std::uint8_t silent = 0;
+    for (int track = 0; track < kTracks; ++track)
+        if (state.tracks[track].patternIsSilent)
+            silent = (std::uint8_t) (silent | trackBit (track));
 
-    const auto candidates = (std::uint8_t) ~(state.sleeping | markedTracks());
-    if (candidates == 0)
+    const auto candidates = (std::uint8_t) (silent & ~(state.sleeping | markedTracks()));
+    if (candidates == 0 || ! engineAllowsSleep())
         return;
     for (int track = 0; track < kTracks; ++track)
     {

@@ -45,7 +45,7 @@ void applyMonoVoice (NoteSet& output, NoteSet& starts, int& monoNote) noexcept
 
 void applyVoiceLimit (NoteSet& output, NoteSet& starts, const std::uint8_t (&velocity)[128]) noexcept
 {
-    if (starts.count() <= kVoiceLimit)
+    if (starts.isEmpty() || starts.count() <= kVoiceLimit)
         return;
 
     int kept[kVoiceLimit];
