@@ -182,14 +182,20 @@ void HidDeviceManager::connectedHidDevice (const juce::String& deviceId)
         return;
     }
 
-    const juce::ScopedLock sl (lock);
-    if (! connectedIds.isEmpty())
-        return;
+    {
+        const juce::ScopedLock sl (lock);
+        if (! connectedIds.isEmpty())
+            return;
+    }
+    // Only this thread connects, so the input can be made outside the lock: attaching it
+    // takes the device's lock, which the device's reader holds while it waits for ours.
     // The device may have gone between the poll and this task: then nothing is opened
     // and the next poll starts over.
     auto input = corio::HidManager::getInstance()->openInput (deviceId, this);
     if (input == nullptr)
         return;
+
+    const juce::ScopedLock sl (lock);
     connectedIds.add (deviceId);
     m_pHidInput = std::move (input);
     m_pHidInput->open();

@@ -29,6 +29,7 @@ juce::String HidDeviceSendThread::statusName (eStatus s)
 void HidDeviceSendThread::handOver (std::uint8_t type, const juce::MemoryBlock& bytes)
 {
     status = kPreStartDataSending;
+    finalAnswer = false;
     progress = 0.0;
     const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
     data.assign (begin, begin + bytes.getSize());

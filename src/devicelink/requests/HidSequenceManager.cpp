@@ -22,10 +22,11 @@ HidSequenceManager::~HidSequenceManager()
     stopTimer (kExportProgressTimer);
     stopTimer (kImportProgressTimer);
     stopTimer (kVersionTimeoutTimer);
-    requestor->removeActionListener (this);
-    requestor.reset();
+    // The task thread stops before the requestor goes: its tasks use the requestor.
     if (! stopThread (10000))
         QVT_FAIL();
+    requestor->removeActionListener (this);
+    requestor.reset();
     {
         const juce::ScopedLock sl (listenerLock);
         listeners.clear();

@@ -106,14 +106,14 @@ private:
     std::atomic<bool> finished { true };
     std::atomic<bool> connected { false };
 
+    // State of the block transfers; the import requests that fill the import state
+    // and the export answer handlers are added with their request families.
     struct ProjectImport
     {
         std::atomic<bool> active { false };
         std::atomic<bool> cancelRequested { false };
-        std::uint8_t index = 0;
         std::atomic<int> expectedBlocks { 0 };
         std::atomic<int> receivedBlocks { 0 };
-        juce::File temporaryFile;
     } projectImport;
 
     struct ProjectExport
@@ -130,8 +130,6 @@ private:
     {
         std::atomic<bool> active { false };
         std::atomic<bool> cancelRequested { false };
-        std::uint8_t index = 0;
-        juce::File temporaryFile;
     } chordsetImport;
 
     struct ChordsetExport
@@ -141,9 +139,6 @@ private:
         std::atomic<bool> cancelRequested { false };
         juce::File source;
     } chordsetExport;
-
-    juce::File patternExportFile;
-    std::atomic<bool> patternImportRunning { false };
 
     std::unique_ptr<HidSequenceRequestor> requestor;
 
