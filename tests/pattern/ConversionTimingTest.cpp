@@ -3,6 +3,7 @@
 
 #include "ConversionFixture.h"
 #include "pattern/model/ModelFields.h"
+#include "pattern/model/PatternTransferBlock.h"
 
 using namespace pattern;
 using namespace pattern::test;
@@ -155,4 +156,31 @@ TEST_F (ConversionTimingTest, MutedTrackPlaysNothingAndDrumPadsScaleVelocity)
     const std::vector<E> expected { { 1, E::noteOn, 62, 50 }, { 1, E::noteOn, 80, 100 },
                                     { 120, E::noteOff, 62, 0 }, { 120, E::noteOff, 80, 0 } };
     EXPECT_EQ (recordedNotes(), expected);
+}
+
+TEST_F (ConversionTimingTest, DecodedDeviceBlockPlaysAtItsTempoAndVoiceMode)
+{
+    // A block as the device sends it: 60.0 BPM, track 0 mono, a chord on step 0.
+    std::vector<std::uint8_t> block (kReceivedPatternBlockSize, 0);
+    block[1] = 0xA0;
+    for (int k = 0; k < 128; ++k)
+    {
+        auto* step = block.data() + 4 + 24 * k;
+        std::fill (step, step + 4, kNoLock);
+        step[22] = 0x02;
+    }
+    const std::uint8_t chord[] = { 3, 64, 100, 3, 60, 100, 3, 67, 100 };
+    std::copy (std::begin (chord), std::end (chord), block.data() + 4 + 4);
+    block[4 + 22] = 0x0F;   // plays, slots 0..2
+    block[3076] = 1;
+    block[3077] = 0;        // mono
+    block[3078] = 0x02;     // 600 tenths
+    block[3079] = 0x58;
+
+    auto p = makeDefaultPattern();
+    ASSERT_EQ (decodePatternTransferBlock (block.data(), block.size(), p), kDecodeOk);
+    ASSERT_TRUE (runConversion (p, 1));
+    // At 60 BPM the first millisecond is 0.48 ticks in.
+    const std::vector<E> expected { { 0, E::noteOn, 60, 100 }, { 120, E::noteOff, 60, 0 } };
+    EXPECT_EQ (recorded(), expected);
 }
