@@ -1,0 +1,518 @@
+#include "DeviceFirmware.h"
+
+#include "pattern/model/PatternTransferBlock.h"
+#include "storage/ItemFileFormat.h"
+
+namespace quillby::sim
+{
+namespace
+{
+    // The data types of the request catalogue, as the device sees them.
+    enum Type : std::uint8_t
+    {
+        kProjectInfo = 0x00,
+        kDeleteProject = 0x01,
+        kRenameProject = 0x02,
+        kImportProject = 0x03,
+        kQueryProjectExport = 0x04,
+        kExportProject = 0x05,
+        kPatternInfo = 0x30,
+        kPatternImport = 0x31,
+        kPatternQuery = 0x32,
+        kPatternExport = 0x33,
+        kChordsetInfo = 0x50,
+        kDeleteChordset = 0x51,
+        kRenameChordset = 0x52,
+        kImportChordset = 0x53,
+        kQueryChordsetExport = 0x54,
+        kExportChordset = 0x55,
+        kVersionInfo = 0x81
+    };
+
+    enum Status : std::uint8_t
+    {
+        kRefused = 0,
+        kContinue = 1,
+        kBusy = 2,
+        kDone = 3
+    };
+
+    enum Verdict : std::uint8_t
+    {
+        kVerdictGoOn = 1,
+        kVerdictStop = 2
+    };
+
+    enum Marker : std::uint8_t
+    {
+        kEndMarker = 0x00,
+        kAbortMarker = 0x01
+    };
+
+    constexpr std::size_t kRenamePayload = 35;
+    constexpr std::size_t kNameFieldInPayload = 33;
+    constexpr std::size_t kProjectEntry = 36;
+    constexpr std::size_t kChordsetEntry = 17;
+    constexpr std::size_t kChordsetNameField = 16;
+    constexpr int kAnyLength = -1;
+
+    /** The payload length a request must have. */
+    int expectedLength (std::uint8_t type)
+    {
+        switch (type)
+        {
+            case kProjectInfo:
+            case kChordsetInfo:
+            case kPatternInfo:
+            case kPatternImport: return 0;
+            case kDeleteProject:
+            case kDeleteChordset:
+            case kImportProject:
+            case kImportChordset:
+            case kQueryProjectExport:
+            case kQueryChordsetExport: return 2;
+            case kRenameProject:
+            case kRenameChordset: return (int) kRenamePayload;
+            case kExportProject:
+            case kExportChordset:
+            case kPatternExport: return (int) DeviceStore::kBlockSize;
+            case kPatternQuery: return 1;
+            case kVersionInfo: return kAnyLength;
+            default: return kAnyLength;
+        }
+    }
+
+    bool isProjectType (std::uint8_t type)
+    {
+        return type < 0x10;
+    }
+
+    std::string percentText (int percent)
+    {
+        return "working " + std::to_string (percent) + "%";
+    }
+
+    std::string bytesText (const Bytes& bytes)
+    {
+        std::string text;
+        const std::size_t shown = std::min<std::size_t> (bytes.size(), 4);
+        for (std::size_t i = 0; i < shown; ++i)
+            text += (i == 0 ? "" : " ") + SimLog::hex (bytes[i]);
+        if (bytes.size() > shown)
+            text += " ...";
+        return text;
+    }
+} // namespace
+
+DeviceFirmware::DeviceFirmware (DeviceStore& s, FaultInjector& f, SimLog& l) : store (s), faults (f), log (l) {}
+
+const char* DeviceFirmware::requestName (std::uint8_t type)
+{
+    switch (type)
+    {
+        case kProjectInfo: return "project info";
+        case kDeleteProject: return "delete project";
+        case kRenameProject: return "rename project";
+        case kImportProject: return "import project";
+        case kQueryProjectExport: return "project export query";
+        case kExportProject: return "export project";
+        case kPatternInfo: return "pattern info";
+        case kPatternImport: return "import pattern";
+        case kPatternQuery: return "pattern export query";
+        case kPatternExport: return "export pattern";
+        case kChordsetInfo: return "chord-set info";
+        case kDeleteChordset: return "delete chord set";
+        case kRenameChordset: return "rename chord set";
+        case kImportChordset: return "import chord set";
+        case kQueryChordsetExport: return "chord-set export query";
+        case kExportChordset: return "export chord set";
+        case kVersionInfo: return "version info";
+        default: return "unknown";
+    }
+}
+
+std::optional<Answer> DeviceFirmware::handleBlock (std::uint8_t type, const Bytes& bytes)
+{
+    if (pending.kind != Exchange::none && continues (type, bytes))
+    {
+        log.format ("<- %s %s, continued (%zu bytes: %s)", SimLog::hex (type).c_str(), requestName (type), bytes.size(),
+                    bytesText (bytes).c_str());
+        return continueExchange (type, bytes);
+    }
+    if (pending.kind != Exchange::none)
+        forgetExchange ("a new request arrived");
+    log.format ("<- %s %s (%zu bytes%s%s)", SimLog::hex (type).c_str(), requestName (type), bytes.size(),
+                bytes.empty() ? "" : ": ", bytesText (bytes).c_str());
+    return startRequest (type, bytes);
+}
+
+void DeviceFirmware::forgetExchange (const std::string& why)
+{
+    if (pending.kind == Exchange::none)
+        return;
+    log.format ("unfinished %s dropped: %s", requestName (pending.dataType), why.c_str());
+    pending = Pending {};
+}
+
+bool DeviceFirmware::continues (std::uint8_t type, const Bytes& bytes) const
+{
+    if (type != pending.dataType)
+        return false;
+    switch (pending.kind)
+    {
+        case Exchange::edit: return bytes.size() == 1 && bytes[0] == kContinue;
+        case Exchange::projectExport: return bytes.size() == 1 || (bytes.size() == DeviceStore::kBlockSize && ! DeviceStore::isFirstBlock (bytes));
+        case Exchange::chordsetExport: return bytes.size() == 1;
+        case Exchange::projectImport:
+        case Exchange::chordsetImport: return bytes.size() == 2 && bytes[1] != 0; // a new request has 0 there
+        case Exchange::none: break;
+    }
+    return false;
+}
+
+std::optional<Answer> DeviceFirmware::continueExchange (std::uint8_t type, const Bytes& bytes)
+{
+    switch (pending.kind)
+    {
+        case Exchange::edit: return continueEdit();
+        case Exchange::projectExport: return continueProjectExport (bytes);
+        case Exchange::chordsetExport: return continueChordsetExport (bytes);
+        case Exchange::projectImport:
+        case Exchange::chordsetImport: return continueImport (bytes);
+        case Exchange::none: break;
+    }
+    return status (type, kRefused, "refused: nothing to continue");
+}
+
+std::optional<Answer> DeviceFirmware::startRequest (std::uint8_t type, const Bytes& bytes)
+{
+    if (std::string (requestName (type)) == "unknown")
+    {
+        log.format ("unknown data type %s: not answered", SimLog::hex (type).c_str());
+        return std::nullopt;
+    }
+    const int expected = expectedLength (type);
+    if (expected != kAnyLength && (int) bytes.size() != expected)
+        return status (type, kRefused, "refused: payload of " + std::to_string (bytes.size()) + " bytes, expected " + std::to_string (expected));
+    if (faults.takeBusy())
+        return status (type, kBusy, "busy (fault)");
+    if (faults.takeRefusal())
+        return status (type, kRefused, "refused (fault)");
+
+    switch (type)
+    {
+        case kProjectInfo: return projectList();
+        case kChordsetInfo: return chordsetList();
+        case kDeleteProject:
+        case kRenameProject:
+        case kDeleteChordset:
+        case kRenameChordset: return startEdit (type, bytes);
+        case kQueryProjectExport: return queryProjectExport (bytes);
+        case kQueryChordsetExport: return queryChordsetExport();
+        case kExportProject: return startProjectExport (bytes);
+        case kExportChordset: return startChordsetExport (bytes);
+        case kImportProject:
+        case kImportChordset: return startImport (type, bytes);
+        case kPatternInfo: return patternInfo();
+        case kPatternImport: return patternImport();
+        case kPatternQuery: return patternQuery();
+        case kPatternExport: return patternExport (bytes);
+        case kVersionInfo: return versionInfo();
+        default: break;
+    }
+    return std::nullopt;
+}
+
+Answer DeviceFirmware::status (std::uint8_t type, std::uint8_t value, std::string description) const
+{
+    return Answer { type, Bytes { value }, "status " + std::to_string (value) + ", " + description };
+}
+
+Answer DeviceFirmware::endExchange (std::uint8_t value, std::string description)
+{
+    const auto type = pending.dataType;
+    pending = Pending {};
+    return status (type, value, std::move (description));
+}
+
+Answer DeviceFirmware::projectList() const
+{
+    const auto& projects = store.projects();
+    Bytes out;
+    out.push_back ((std::uint8_t) projects.size());
+    for (const auto& [number, project] : projects)
+    {
+        const auto count = project.patterns.size();
+        out.push_back ((std::uint8_t) number);
+        out.push_back ((std::uint8_t) (count & 0xFF));
+        out.push_back ((std::uint8_t) (count >> 8));
+        Bytes name (ItemFileFormat::kNameFieldSize, 0);
+        const auto text = project.name();
+        std::copy_n (text.begin(), std::min (text.size(), name.size() - 1), name.begin());
+        out.insert (out.end(), name.begin(), name.end());
+    }
+    const auto patterns = store.remainingPatternCapacity();
+    out.push_back ((std::uint8_t) store.remainingProjectCapacity());
+    out.push_back ((std::uint8_t) ((patterns >> 8) & 0xFF)); // this one value is big-endian
+    out.push_back ((std::uint8_t) (patterns & 0xFF));
+    out.push_back ((std::uint8_t) store.settings().currentProject);
+    jassert (out.size() == 5 + kProjectEntry * projects.size());
+    return Answer { kProjectInfo, std::move (out), std::to_string (projects.size()) + " projects" };
+}
+
+Answer DeviceFirmware::chordsetList() const
+{
+    const auto& chordsets = store.chordsets();
+    Bytes out;
+    out.push_back ((std::uint8_t) chordsets.size());
+    for (const auto& [number, chordset] : chordsets)
+    {
+        out.push_back ((std::uint8_t) number);
+        Bytes name (kChordsetNameField, 0);
+        const auto text = chordset.name();
+        std::copy_n (text.begin(), std::min (text.size(), name.size() - 1), name.begin());
+        out.insert (out.end(), name.begin(), name.end());
+    }
+    out.push_back ((std::uint8_t) store.remainingChordsetCapacity());
+    out.insert (out.end(), 3, 0); // not read by the computer
+    jassert (out.size() == 5 + kChordsetEntry * chordsets.size());
+    return Answer { kChordsetInfo, std::move (out), std::to_string (chordsets.size()) + " chord sets" };
+}
+
+Answer DeviceFirmware::startEdit (std::uint8_t type, const Bytes& bytes)
+{
+    const bool project = isProjectType (type);
+    const int number = bytes[1];
+    const bool exists = project ? store.projects().count (number) != 0 : store.chordsets().count (number) != 0;
+    if (! exists)
+        return status (type, kRefused, std::string ("refused: no ") + (project ? "project " : "chord set ") + std::to_string (number));
+
+    Pending edit;
+    edit.kind = Exchange::edit;
+    edit.dataType = type;
+    edit.number = number;
+    if (type == kRenameProject || type == kRenameChordset)
+    {
+        const auto* field = bytes.data() + 2;
+        const auto* end = std::find (field, field + kNameFieldInPayload, 0);
+        edit.newName.assign (field, std::min (end, field + DeviceStore::kProjectNameChars));
+        if (edit.newName.empty())
+            return status (type, kRefused, "refused: empty name");
+        for (const auto c : edit.newName)
+            if ((unsigned char) c < 0x20 || (unsigned char) c > 0x7E)
+                return status (type, kRefused, "refused: the name has a character the device cannot show");
+    }
+    pending = std::move (edit);
+    return continueEdit();
+}
+
+Answer DeviceFirmware::continueEdit()
+{
+    if (pending.step < kWorkSteps)
+    {
+        ++pending.step;
+        const int percent = pending.step * 100 / kWorkSteps;
+        return Answer { pending.dataType, Bytes { kContinue, (std::uint8_t) percent }, "status 1, " + percentText (percent) };
+    }
+
+    const auto type = pending.dataType;
+    const auto number = pending.number;
+    bool ok = false;
+    std::string done;
+    switch (type)
+    {
+        case kDeleteProject: ok = store.deleteProject (number); done = "project " + std::to_string (number) + " deleted"; break;
+        case kDeleteChordset: ok = store.deleteChordset (number); done = "chord set " + std::to_string (number) + " deleted"; break;
+        case kRenameProject:
+            ok = store.renameProject (number, pending.newName);
+            done = "project " + std::to_string (number) + " renamed \"" + pending.newName + "\"";
+            break;
+        case kRenameChordset:
+            ok = store.renameChordset (number, pending.newName);
+            done = "chord set " + std::to_string (number) + " renamed \"" + pending.newName + "\"";
+            break;
+        default: break;
+    }
+    if (! ok)
+        return endExchange (kRefused, "refused: the change could not be stored");
+    return endExchange (kDone, "done, " + done);
+}
+
+Answer DeviceFirmware::queryProjectExport (const Bytes& bytes)
+{
+    const int blocks = (bytes[0] << 8) | bytes[1];
+    if (faults.noRoom())
+        return status (kQueryProjectExport, 0, "no room (fault)");
+    const bool room = store.remainingProjectCapacity() > 0 && blocks <= store.remainingPatternCapacity() && blocks <= 255;
+    return status (kQueryProjectExport, room ? 1 : 0,
+                   (room ? "room for " : "no room for ") + std::to_string (blocks) + " pattern blocks");
+}
+
+Answer DeviceFirmware::queryChordsetExport()
+{
+    if (faults.noRoom())
+        return status (kQueryChordsetExport, 0, "no room (fault)");
+    const bool room = store.remainingChordsetCapacity() > 0;
+    return status (kQueryChordsetExport, room ? 1 : 0, room ? "room for a chord set" : "no room for a chord set");
+}
+
+Answer DeviceFirmware::startProjectExport (const Bytes& bytes)
+{
+    if (! DeviceStore::isFirstBlock (bytes))
+        return status (kExportProject, kRefused, "refused: block 0 is not signed 0x83 0x49");
+    const int count = DeviceStore::announcedPatternCount (bytes);
+    if (store.remainingProjectCapacity() <= 0 || count > store.remainingPatternCapacity())
+        return status (kExportProject, kRefused, "refused: no room for " + std::to_string (count) + " pattern blocks");
+    pending = Pending {};
+    pending.kind = Exchange::projectExport;
+    pending.dataType = kExportProject;
+    pending.number = count;
+    pending.project.header = bytes;
+    return status (kExportProject, kContinue, "block 0 taken, " + std::to_string (count) + " pattern blocks to come");
+}
+
+Answer DeviceFirmware::continueProjectExport (const Bytes& bytes)
+{
+    const int expected = pending.number;
+    const int received = (int) pending.project.patterns.size();
+    if (bytes.size() == 1)
+    {
+        if (bytes[0] == kAbortMarker)
+            return endExchange (kContinue, "export aborted by the computer, nothing stored");
+        if (bytes[0] != kEndMarker)
+            return endExchange (kRefused, "refused: unknown end marker " + SimLog::hex (bytes[0]));
+        if (received != expected)
+            return endExchange (kRefused, "refused: " + std::to_string (received) + " of " + std::to_string (expected) + " pattern blocks arrived");
+        const auto number = store.addProject (std::move (pending.project));
+        if (! number)
+            return endExchange (kRefused, "refused: the project could not be stored");
+        return endExchange (kContinue, "stored as project " + std::to_string (*number));
+    }
+    if (! DeviceStore::isPatternBlock (bytes))
+        return endExchange (kRefused, "refused: not a pattern block");
+    if (received >= expected)
+        return endExchange (kRefused, "refused: more pattern blocks than block 0 announced");
+    pending.project.patterns.push_back (bytes);
+    return status (kExportProject, kContinue, "pattern block " + std::to_string (received + 1) + " of " + std::to_string (expected) + " taken");
+}
+
+Answer DeviceFirmware::startChordsetExport (const Bytes& bytes)
+{
+    if (! DeviceStore::isFirstBlock (bytes))
+        return status (kExportChordset, kRefused, "refused: block 0 is not signed 0x83 0x49");
+    if (store.remainingChordsetCapacity() <= 0)
+        return status (kExportChordset, kRefused, "refused: no room for a chord set");
+    pending = Pending {};
+    pending.kind = Exchange::chordsetExport;
+    pending.dataType = kExportChordset;
+    pending.chordset.block = bytes;
+    return status (kExportChordset, kContinue, "block 0 taken");
+}
+
+Answer DeviceFirmware::continueChordsetExport (const Bytes& bytes)
+{
+    if (bytes[0] == kAbortMarker)
+        return endExchange (kContinue, "export aborted by the computer, nothing stored");
+    if (bytes[0] != kEndMarker)
+        return endExchange (kRefused, "refused: unknown end marker " + SimLog::hex (bytes[0]));
+    const auto number = store.addChordset (std::move (pending.chordset));
+    if (! number)
+        return endExchange (kRefused, "refused: the chord set could not be stored");
+    return endExchange (kContinue, "stored as chord set " + std::to_string (*number));
+}
+
+Answer DeviceFirmware::startImport (std::uint8_t type, const Bytes& bytes)
+{
+    const bool project = type == kImportProject;
+    const int number = bytes[0];
+    Pending import;
+    import.kind = project ? Exchange::projectImport : Exchange::chordsetImport;
+    import.dataType = type;
+    import.number = number;
+    if (project)
+    {
+        const auto found = store.projects().find (number);
+        if (found == store.projects().end())
+            return status (type, kRefused, "refused: no project " + std::to_string (number));
+        import.outgoing.push_back (found->second.header);
+        for (const auto& p : found->second.patterns)
+            import.outgoing.push_back (p);
+    }
+    else
+    {
+        const auto found = store.chordsets().find (number);
+        if (found == store.chordsets().end())
+            return status (type, kRefused, "refused: no chord set " + std::to_string (number));
+        import.outgoing.push_back (found->second.block);
+    }
+    pending = std::move (import);
+    pending.nextBlock = 1;
+    return Answer { type, pending.outgoing[0], "block 0 of " + std::to_string (pending.outgoing.size()) };
+}
+
+Answer DeviceFirmware::continueImport (const Bytes& bytes)
+{
+    if (bytes[0] != pending.number)
+        return endExchange (kRefused, "refused: verdict for item " + std::to_string (bytes[0]) + " while sending " + std::to_string (pending.number));
+    if (bytes[1] == kVerdictStop)
+        return endExchange (kContinue, "stopped by the computer after block " + std::to_string (pending.nextBlock - 1));
+    if (bytes[1] != kVerdictGoOn)
+        return endExchange (kRefused, "refused: unknown verdict " + SimLog::hex (bytes[1]));
+    if (pending.nextBlock >= pending.outgoing.size())
+        return endExchange (kContinue, "all " + std::to_string (pending.outgoing.size()) + " blocks sent");
+    const auto index = pending.nextBlock++;
+    return Answer { pending.dataType, pending.outgoing[index],
+                    "block " + std::to_string (index) + " of " + std::to_string (pending.outgoing.size()) };
+}
+
+Answer DeviceFirmware::patternInfo() const
+{
+    const auto& s = store.settings();
+    return Answer { kPatternInfo, Bytes { (std::uint8_t) s.currentTrack, (std::uint8_t) s.currentPattern },
+                    "track " + std::to_string (s.currentTrack) + ", pattern " + std::to_string (s.currentPattern) };
+}
+
+Answer DeviceFirmware::patternImport() const
+{
+    auto image = store.currentPattern();
+    const auto version = faults.patternVersion();
+    image[0] = (std::uint8_t) (version & 0xFF);
+    image[1] = (std::uint8_t) (version >> 8);
+    return Answer { kPatternImport, std::move (image),
+                    "pattern block, version " + SimLog::hex (version) + ", " + std::to_string (store.currentPattern()[pattern::blockLayout::length]) + " bars" };
+}
+
+Answer DeviceFirmware::patternQuery() const
+{
+    const auto version = faults.patternVersion();
+    if (version < kCurrentPatternVersion)
+        return status (kPatternQuery, 2, "the device's patterns are older (fault)");
+    if (version > kCurrentPatternVersion)
+        return status (kPatternQuery, 3, "the device's patterns are newer (fault)");
+    return status (kPatternQuery, 1, "ready for a pattern");
+}
+
+Answer DeviceFirmware::patternExport (const Bytes& bytes)
+{
+    const int version = bytes[0] | (bytes[1] << 8);
+    if (version != kCurrentPatternVersion)
+        return status (kPatternExport, kRefused, "refused: pattern version " + SimLog::hex ((unsigned) version));
+    const int length = bytes[pattern::blockLayout::length];
+    if (length < 1 || length > pattern::kBarsPerPattern)
+        return status (kPatternExport, kRefused, "refused: pattern length " + std::to_string (length));
+
+    // The computer leaves the voice mode and tempo bytes zero: the device keeps its own.
+    auto image = store.currentPattern();
+    std::copy (bytes.begin(), bytes.begin() + pattern::blockLayout::voiceMode, image.begin());
+    std::copy (bytes.begin() + pattern::blockLayout::arpOn, bytes.begin() + (long) DeviceStore::kPatternImageSize,
+               image.begin() + pattern::blockLayout::arpOn);
+    if (! store.setCurrentPattern (image))
+        return status (kPatternExport, kRefused, "refused: the pattern could not be stored");
+    return status (kPatternExport, kContinue, "taken as the current pattern, " + std::to_string (length) + " bars");
+}
+
+Answer DeviceFirmware::versionInfo() const
+{
+    return Answer { kVersionInfo, Bytes (std::begin (kFirmwareVersion), std::end (kFirmwareVersion)), "firmware 1.0.0" };
+}
+} // namespace quillby::sim
