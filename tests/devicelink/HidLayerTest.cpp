@@ -7,6 +7,8 @@
 #include "devicelink/hid/HidApiTransport.h"
 #include "devicelink/hid/HidDeviceIdentity.h"
 #include "devicelink/hid/HidManager.h"
+#include "devicelink/hid/VirtualSocketTransport.h"
+#include "peer/DevicePeer.h"
 
 #include <mutex>
 
@@ -171,5 +173,72 @@ TEST_F (HidLayerTest, AnInputOnAVanishedDeviceCannotWrite)
     input->open(); // the open fails: the reader ends at once, the writer has no handle
     std::vector<std::uint8_t> report (1025, 0);
     EXPECT_FALSE (input->write (report.data(), report.size()));
+}
+} // namespace
+
+namespace
+{
+class ConnectRecorder : public corio::HidDeviceConnectCallback
+{
+public:
+    void deviceConnected (const corio::HidDeviceCaps& caps) override { events.add ("+" + juce::String (caps.devicePath)); }
+    void deviceDisconnected (const corio::HidDeviceCaps& caps) override { events.add ("-" + juce::String (caps.devicePath)); }
+    juce::StringArray events; // only the listing thread (this test's) calls it
+};
+
+TEST_F (HidLayerTest, RegisteredCallbacksHearEveryDifference)
+{
+    ConnectRecorder recorder;
+    corio::HidManager::registerConnectCallback (&recorder);
+    corio::HidManager::registerConnectCallback (&recorder); // twice has no effect
+    fake.setDevices ({ quillby ("/dev/hidraw1") });
+    auto* manager = corio::HidManager::getInstance();
+    fake.setDevices ({ quillby ("/dev/hidraw2") });
+    manager->getDeviceIds();
+    manager->getDeviceIds(); // no difference, no event
+    corio::HidManager::unregisterConnectCallback (&recorder);
+    fake.setDevices ({});
+    manager->getDeviceIds();
+    EXPECT_EQ (recorder.events, juce::StringArray ({ "+/dev/hidraw1", "-/dev/hidraw1", "+/dev/hidraw2" }));
+}
+
+TEST (VirtualSocketTransportTest, DeviceIsPresentWhileItsSocketAcceptsAndReconnectsAsNew)
+{
+    quillby::test::TempFolder folder;
+    const auto path = (folder / "dev.sock").getFullPathName().toStdString();
+    corio::VirtualSocketTransport transport (path);
+    EXPECT_TRUE (transport.enumerate().empty()); // nobody listens
+
+    quillby::sim::DevicePeer peer (path);
+    ASSERT_TRUE (peer.start());
+    auto listed = transport.enumerate();
+    ASSERT_EQ (listed.size(), 1u);
+    EXPECT_EQ (listed[0].devicePath, "virtual:" + path);
+    EXPECT_EQ (listed[0].product, "Quillby");
+    EXPECT_EQ (listed[0].vendorId, corio::kVendorId);
+    EXPECT_EQ (listed[0].productId, corio::kProductId);
+    EXPECT_EQ (listed[0].inputReportByteLength, 1025);
+    EXPECT_EQ (listed[0].outputReportByteLength, 1025);
+    auto connection = transport.open (listed[0].devicePath);
+    ASSERT_NE (connection, nullptr);
+    ASSERT_TRUE (quillby::test::waitUntil ([&] { return peer.isConnected(); }));
+
+    // Closing the connection is an unplug: absent for one listing, then a fresh connection.
+    peer.closeConnection();
+    ASSERT_TRUE (quillby::test::waitUntil ([&] { return transport.enumerate().empty(); }));
+    connection.reset();
+    EXPECT_EQ (transport.enumerate().size(), 1u);
+    EXPECT_TRUE (quillby::test::waitUntil ([&] { return peer.isConnected(); }));
+}
+
+TEST (VirtualSocketTransportTest, OnlyTheEnvironmentVariableMakesOne)
+{
+    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
+    EXPECT_EQ (corio::VirtualSocketTransport::fromEnvironment(), nullptr);
+    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, "/tmp/x.sock", 1);
+    auto transport = corio::VirtualSocketTransport::fromEnvironment();
+    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
+    ASSERT_NE (transport, nullptr);
+    EXPECT_EQ (transport->devicePath(), "virtual:/tmp/x.sock");
 }
 } // namespace
