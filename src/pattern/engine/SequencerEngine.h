@@ -3,6 +3,14 @@
 // tick = one millisecond of simulated time) and emits what the device would play.
 // Free functions over the process-wide EngineState; everything runs on the thread
 // that runs the conversion, one conversion at a time.
+//
+// A pattern export drives it like this:
+//     applyEngineDefaults();                 // tempo, NRPN, track defaults
+//     addConversionRecordingSet();           // CC 11, 71..74 are recorded
+//     PatternRecord p = makeDefaultPattern();
+//     if (decodePatternTransferBlock (data, size, p) != kDecodeOk) ...;   // older/newer
+//     if (! runConversion (p, bars)) ...;    // did not reach the end bar
+//     MidiWriter::getInstance()->writeFile (file);
 #include "pattern/model/PatternRecord.h"
 
 namespace pattern
