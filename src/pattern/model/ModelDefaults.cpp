@@ -124,7 +124,13 @@ const SoundPresetRow* trackSoundRow (int track) noexcept
     const auto* block = findTrack (track);
     if (block == nullptr)
         return nullptr;
-    const auto* row = soundPreset (block->header.soundCategory, block->header.soundIndex);
-    return row != nullptr && row->valid ? row : nullptr;
+    const int category = block->header.soundCategory;
+    const int index = block->header.soundIndex;
+    if (category >= kSoundCategories || index >= kSoundsPerCategory)
+        return nullptr;
+    // An unbuilt lookup (before the first reset) counts no valid sound anywhere.
+    const auto& lookup = deviceModel().soundLookup;
+    const int row = lookup.rows[category][index];
+    return lookup.validCount[category] == 0 || row == kNoSoundRow ? nullptr : soundPresetRow (row);
 }
 } // namespace pattern
