@@ -86,14 +86,15 @@ namespace
             effects->envelopeResetRequests (track, state.tracks[track]);
         }
 
-        // While the transport does not run, the free clock's every tick delivers the
-        // marked values; so the defaults that a conversion marks go out before play
-        // starts (and before the recorder is cleared), and only locks are recorded.
         auto& changes = deviceModel().changes;
         if (hasBit (changes.sound, track))
             sendSoundIfMarked (track);
         // The voice stage reads the mode on every tick; the flag only needs clearing.
         changes.voiceMode = (std::uint8_t) (changes.voiceMode & ~trackBit (track));
+
+        // While the transport does not run, the free clock's every tick delivers the
+        // marked values; so the defaults that a conversion marks go out before play
+        // starts (and before the recorder is cleared), and only locks are recorded.
         if (stepped || state.transport != kPlaying)
             sendMarkedMixerValues (track);
 
