@@ -153,6 +153,27 @@ TEST_F (EngineFaultTest, BusyEngineRefusesASecondSendAndDropsTheOtherDirection)
     EXPECT_EQ (engineRecorder.sends().size(), 1u);
 }
 
+TEST_F (EngineFaultTest, AnswerPacketsAreDroppedWhileReceiving)
+{
+    connectEngine();
+    const auto bytes = patternBytes (1500);
+    peer->sendRawPacket (startPacket (0x53, bytes));
+    ASSERT_TRUE (pumpUntil ([this] { return log.commands (Direction::fromComputer).size() == 1; }));
+
+    hidpacket::Packet stray {};
+    hidpacket::setHeader (stray.data(), hidpacket::kPacketDataAck, 0x01, 1);
+    peer->sendRawPacket (stray);
+    EXPECT_TRUE (waitUntil ([this] { return debug.contains ("Send Thread State Err(Cmd:0xa9 / RecvThreadStatus:1)"); }));
+
+    // The receive goes on undisturbed.
+    peer->sendRawPacket (dataPacket (0x53, 1, std::vector<std::uint8_t> (bytes.begin(), bytes.begin() + 1020)));
+    ASSERT_TRUE (pumpUntil ([this] { return log.commands (Direction::fromComputer).size() == 2; }));
+    peer->sendRawPacket (dataPacket (0x53, 2, std::vector<std::uint8_t> (bytes.begin() + 1020, bytes.end())));
+    EXPECT_EQ (waitForRecvResult(), HidDeviceManager::kResultSuccess);
+    EXPECT_TRUE (engineRecorder.receives()[0].bytes == bytes);
+    EXPECT_TRUE (engineRecorder.sends().empty());
+}
+
 TEST_F (EngineFaultTest, SendWithoutDeviceIsRefused)
 {
     peer->stop();
