@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <unistd.h>
 
 #include "SimCommandLine.h"
 
@@ -34,7 +35,8 @@ int main (int argc, char* argv[])
                       commandLine.options.stateFolder.getFullPathName().toRawUTF8());
         return 1;
     }
-    std::printf ("QUILLBY_VIRTUAL_DEVICE=%s\n", device.getSocketPath().c_str());
+    std::printf ("quillby-sim: running as process %d; Ctrl+C stops it\nQUILLBY_VIRTUAL_DEVICE=%s\n", (int) ::getpid(),
+                 device.getSocketPath().c_str());
     std::fflush (stdout);
 
     int received = 0;

@@ -1,0 +1,138 @@
+// The application's request layer (HidSequenceManager on the engine) completing its
+// exchanges against the simulated device, in-process and as the quillby-sim program.
+#include "SimFixture.h"
+
+#include "SimProcess.h"
+#include "devicelink/requests/HidSequenceManager.h"
+
+namespace quillby::test
+{
+namespace
+{
+    /** The result codes the request layer reports, in arrival order. */
+    class CodeRecorder : public HidSequenceManagerListener
+    {
+    public:
+        void deleteProjectResponsed (int c) override { add ("deleteProject", c); }
+        void renameProjectResponsed (int c) override { add ("renameProject", c); }
+        void deleteChordsetResponsed (int c) override { add ("deleteChordset", c); }
+        void renameChordsetResponsed (int c) override { add ("renameChordset", c); }
+        void queryExportProjectResponsed (int c) override { add ("queryExportProject", c); }
+        void queryExportChordsetResponsed (int c) override { add ("queryExportChordset", c); }
+        void receiveErrorOccurred (std::uint8_t t, HidDeviceManager::eResult r) override { add ("receiveError" + std::to_string (t), r); }
+
+        std::vector<std::string> all() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return codes;
+        }
+        std::size_t size() const { return all().size(); }
+
+    private:
+        void add (const std::string& what, int code)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            codes.push_back (what + "(" + std::to_string (code) + ")");
+        }
+        mutable std::mutex lock;
+        std::vector<std::string> codes;
+    };
+} // namespace
+
+class SimRequestLayerTest : public SimFixture
+{
+protected:
+    void TearDown() override
+    {
+        shutDownEngine();
+        HidSequenceManager::deleteInstance();
+        process.reset();
+        SimFixture::TearDown();
+    }
+
+    /** The application's start-up order: engine, request layer as its listener. */
+    void connectRequestLayer()
+    {
+        engine = HidDeviceManager::getInstance();
+        manager = HidSequenceManager::getInstance();
+        manager->addListener (&codes);
+        engine->setListener (manager);
+        ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected(); }));
+    }
+
+    /** Runs one request and waits for its result code. */
+    std::string run (const std::function<void()>& request)
+    {
+        const auto before = codes.size();
+        request();
+        if (! pumpUntil ([&] { return codes.size() > before; }))
+            return "no answer";
+        return codes.all()[before];
+    }
+
+    /** The whole set of edits, each with the result the device gives it. */
+    void runEditsAndChecks()
+    {
+        EXPECT_EQ (run ([&] { manager->requestDeleteProject (9); }), "deleteProject(174)");
+        EXPECT_EQ (run ([&] { manager->requestDeleteProject (9); }), "deleteProject(177)");
+        EXPECT_EQ (run ([&] { manager->requestRenameProject (5, "RENAMED"); }), "renameProject(174)");
+        EXPECT_EQ (run ([&] { manager->requestDeleteChordset (7); }), "deleteChordset(174)");
+        EXPECT_EQ (run ([&] { manager->requestRenameChordset (1, "MY SET"); }), "renameChordset(174)");
+        EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (juce::File(), 2000); }), "queryExportProject(2001)");
+    }
+
+    CodeRecorder codes;
+    HidSequenceManager* manager = nullptr;
+    std::unique_ptr<SimProcess> process;
+};
+
+TEST_F (SimRequestLayerTest, EditsAndQueriesAgainstTheInProcessDevice)
+{
+    startDevice();
+    connectRequestLayer();
+    runEditsAndChecks();
+
+    const auto s = device->snapshot();
+    EXPECT_EQ (s.projects.count (9), 0u);
+    EXPECT_EQ (s.projects.at (5).name(), "RENAMED");
+    EXPECT_EQ (s.chordsets.count (7), 0u);
+    EXPECT_EQ (s.chordsets.at (1).name(), "MY SET");
+
+    device->faults().setNoRoom (true);
+    EXPECT_EQ (run ([&] { manager->requestQueryExportableChordset (juce::File()); }), "queryExportChordset(2001)");
+    device->faults().setBusyRequests (1);
+    EXPECT_EQ (run ([&] { manager->requestDeleteChordset (0); }), "deleteChordset(2005)");
+    device->faults().setMalformedAnswer (0x52, sim::AnswerLength::oneLong);
+    EXPECT_EQ (run ([&] { manager->requestRenameChordset (0, "X"); }), "renameChordset(175)");
+    device->faults().setMalformedAnswer (0x52, sim::AnswerLength::exact);
+    device->faults().setCrcErrors (1);
+    EXPECT_EQ (run ([&] { manager->requestDeleteChordset (0); }), "receiveError81(11)");
+}
+
+TEST_F (SimRequestLayerTest, EditsAndFaultsAgainstTheProgram)
+{
+    process = std::make_unique<SimProcess> (socketPath, stateFolder, std::vector<std::string> { "--busy", "1" });
+    ASSERT_TRUE (process->waitUntilListening());
+    connectRequestLayer();
+
+    EXPECT_EQ (run ([&] { manager->requestDeleteProject (0); }), "deleteProject(2005)") << "--busy 1";
+    runEditsAndChecks();
+    EXPECT_GE (process->outputLineCount ("<- 0x01 delete project"), 3);
+    EXPECT_GE (process->outputLineCount ("-> 0x01 delete project: status 3"), 1);
+
+    // The program keeps its changes across a restart; the earlier connection is gone.
+    shutDownEngine();
+    HidSequenceManager::deleteInstance();
+    manager = nullptr;
+    EXPECT_EQ (process->terminate(), 0);
+    EXPECT_FALSE (juce::File (socketPath).exists());
+
+    process = std::make_unique<SimProcess> (socketPath, stateFolder, std::vector<std::string> {});
+    ASSERT_TRUE (process->waitUntilListening());
+    connectEngine();
+    const auto list = exchange (0x00, {});
+    ASSERT_TRUE (list);
+    EXPECT_EQ ((*list)[0], 4) << "project 9 stays deleted";
+    EXPECT_EQ (process->outputLineCount ("seeding"), 0);
+}
+} // namespace quillby::test
