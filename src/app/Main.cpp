@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "AppInfo.h"
+#include "AppLifecycle.h"
 #include "MainWindow.h"
 
 class KAVRIN_QZ4_Application : public juce::JUCEApplication
@@ -14,12 +15,14 @@ public:
 
     void initialise (const juce::String&) override
     {
+        app::startServices();
         mainWindow = std::make_unique<MainWindow> (getApplicationName());
     }
 
     void shutdown() override
     {
         mainWindow = nullptr;
+        app::stopDeviceLink();
     }
 
     void anotherInstanceStarted (const juce::String&) override {}

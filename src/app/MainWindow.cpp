@@ -1,18 +1,18 @@
 #include "MainWindow.h"
 
-#include "AppInfo.h"
-#include "MainContent.h"
+#include "MainContentComponent.h"
+#include "pages/AppLookAndFeel.h"
 
 MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name, juce::Colour (0xffd3d3d3),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                             true)
 {
-    installApplicationLookAndFeel();
+    AppLookAndFeel::installAsDefault();
 
     setResizable (false, false);
     setUsingNativeTitleBar (true);
-    setContentOwned (createMainContent(), true);
+    setContentOwned (new MainContentComponent(), true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
 }

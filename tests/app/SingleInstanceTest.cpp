@@ -9,7 +9,7 @@
 TEST (Application, ASecondInstanceEndsAtOnce)
 {
     juce::ChildProcess first;
-    ASSERT_TRUE (first.start (juce::StringArray { QUILLBY_APP_PATH }, 0));
+    ASSERT_TRUE (first.start (juce::StringArray { QUILLBY_APP_PATH }, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
 
     // Until the first instance holds its lock, a second one may start fully; such a try
     // is ended and made again.
@@ -26,6 +26,8 @@ TEST (Application, ASecondInstanceEndsAtOnce)
         else
             second.kill();
     }
+    if (! first.isRunning())
+        ADD_FAILURE() << "first instance ended: " << first.readAllProcessOutput().getLastCharacters (3000);
     EXPECT_TRUE (secondEnded);
     EXPECT_TRUE (first.isRunning());
     first.kill();

@@ -1,0 +1,24 @@
+#include "AppLifecycle.h"
+
+#include "devicelink/engine/HidDeviceManager.h"
+#include "devicelink/requests/HidSequenceManager.h"
+#include "storage/DirectorySettingManager.h"
+
+namespace app
+{
+void startServices()
+{
+    auto* engine = HidDeviceManager::getInstance();
+    engine->setListener (HidSequenceManager::getInstance());
+
+    auto* settings = DirectorySettingManager::getInstance();
+    settings->tellListeners();
+}
+
+void stopDeviceLink()
+{
+    auto* engine = HidDeviceManager::getInstance();
+    engine->stop();
+    HidDeviceManager::deleteInstance();
+}
+} // namespace app

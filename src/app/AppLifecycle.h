@@ -1,0 +1,15 @@
+#pragma once
+// The fixed order in which the long-lived services come up and go down. The
+// application object calls these around the main window; tests call them too.
+// Message thread only.
+namespace app
+{
+/** Creates the transfer engine, then the request layer (registered as the engine's
+    listener, which starts the device poll), then loads the directory setting. */
+void startServices();
+
+/** Stops the poll, clears the engine's listener and deletes the engine. What is left
+    (request layer, data managers, settings manager, which saves its file) goes with the
+    framework's deleted-at-shutdown list. */
+void stopDeviceLink();
+} // namespace app

@@ -1,0 +1,173 @@
+#include "MainContentComponent.h"
+
+#include "devicelink/requests/HidSequenceManager.h"
+#include "pages/ChordsetView.h"
+#include "pages/FlashingMessage.h"
+#include "pages/PatternView.h"
+#include "pages/ProjectView.h"
+#include "pages/SettingView.h"
+#include "pages/ShowWarning.h"
+#include "pages/TabBar.h"
+
+namespace
+{
+// Re-runs a member call on the message thread, unless the component has gone by then.
+class CallTask : public infra::IAsyncTask
+{
+public:
+    CallTask (MainContentComponent* target, std::function<void (MainContentComponent&)> f)
+        : self (target), fn (std::move (f)) {}
+    void run() override
+    {
+        if (auto* target = self.getComponent())
+            fn (*target);
+    }
+
+private:
+    juce::Component::SafePointer<MainContentComponent> self;
+    std::function<void (MainContentComponent&)> fn;
+};
+
+juce::String communicationError (int result)
+{
+    return "Communication Error (" + juce::String::formatted ("%04d", result) + ")";
+}
+} // namespace
+
+MainContentComponent::MainContentComponent()
+    : ViewDispatcher (juce::Identifier ("MainContentComponent"), Options { false, 33, 500 })
+{
+    setTransitionCtrlBar (new TabBar());
+    ViewDispatcher::resized();
+
+    addView (new ProjectView(), "PROJECT", true);
+    addView (new ChordsetView(), "CHORDSET", false);
+    addView (new PatternView(), "PATTERN", false);
+    addView (new SettingView(), "ABOUT", false);
+
+    indicator = std::make_unique<Led> ("activeIndicator");
+    indicator->isOn = false;
+    addAndMakeVisible (indicator.get());
+
+    FlashingMessage::getInstance()->addActionListener (this);
+    HidSequenceManager::getInstance()->addListener (this);
+
+    setSize (kWidth, kHeight);
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    indicator = nullptr;
+    FlashingMessage::deleteInstance();
+}
+
+void MainContentComponent::resized()
+{
+    ViewDispatcher::resized();
+    if (indicator != nullptr)
+        indicator->setBounds (getWidth() - 105, 21, 10, 10);
+}
+
+juce::String MainContentComponent::getConnectionText() const
+{
+    return indicator != nullptr && indicator->isOn ? "Connected" : "Not Connected";
+}
+
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF191919));
+    g.setFont (13.0f);
+
+    const int w = getWidth(), h = getHeight();
+    if (indicator != nullptr)
+    {
+        g.setColour (indicator->isOn ? juce::Colour (0xFFFFFFFF) : juce::Colour (0xFF969696));
+        g.drawText (getConnectionText(), juce::Rectangle<int> (w - 90, 16, 80, 20),
+                    juce::Justification::centredLeft, true);
+    }
+
+    g.setColour (juce::Colour (0xFFFFFFFF));
+    g.drawText (FlashingMessage::getInstance()->getVisibleText(), juce::Rectangle<int> (w - 500, h - 20, 490, 20),
+                juce::Justification::centredRight, true);
+}
+
+void MainContentComponent::actionListenerCallback (const juce::String&)
+{
+    repaint();
+}
+
+void MainContentComponent::connectionChanged()
+{
+    if (! isOwnThread())
+    {
+        postTask (new CallTask (this, [] (MainContentComponent& c) { c.connectionChanged(); }));
+        return;
+    }
+
+    indicator->isOn = HidSequenceManager::getInstance()->isConnected();
+    indicator->repaint();
+    FlashingMessage::getInstance()->setMessage ({});
+    repaint();
+}
+
+void MainContentComponent::sendErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result)
+{
+    showError (dataType, static_cast<int> (result));
+}
+
+void MainContentComponent::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result)
+{
+    showError (dataType, static_cast<int> (result));
+}
+
+MainContentComponent::ErrorDisplay MainContentComponent::errorDisplayFor (std::uint8_t dataType, int result)
+{
+    const auto digits = juce::String::formatted ("%04d", result);
+    switch (dataType)
+    {
+        case 0x00: return { ErrorDisplay::Kind::flashingMessage, {}, "Get Project Info | Communication Error (" + digits + ")" };
+        case 0x30: return { ErrorDisplay::Kind::flashingMessage, {}, "Get Pattern Info | Communication Error (" + digits + ")" };
+        case 0x01: return { ErrorDisplay::Kind::warningBox, "Delete Project", communicationError (result) };
+        case 0x02: return { ErrorDisplay::Kind::warningBox, "Rename Project", communicationError (result) };
+        case 0x03: case 0x04: case 0x05:
+        case 0x31: case 0x32: case 0x33:
+        case 0x80:
+            return { ErrorDisplay::Kind::warningBox, {}, communicationError (result) };
+        default:
+            return {}; // chord-set pages report their own failures
+    }
+}
+
+void MainContentComponent::showError (std::uint8_t dataType, int result)
+{
+    if (! isOwnThread())
+    {
+        postTask (new CallTask (this, [dataType, result] (MainContentComponent& c) { c.showError (dataType, result); }));
+        return;
+    }
+
+    const auto display = errorDisplayFor (dataType, result);
+    switch (display.kind)
+    {
+        case ErrorDisplay::Kind::flashingMessage:
+            FlashingMessage::getInstance()->setMessage (display.text);
+            break;
+        case ErrorDisplay::Kind::warningBox:
+            showWarning ({ juce::MessageBoxIconType::WarningIcon, display.title, display.text });
+            break;
+        case ErrorDisplay::Kind::none:
+            break;
+    }
+}
+
+void MainContentComponent::getVersionInfoResponsed (int code)
+{
+    if (! isOwnThread())
+    {
+        postTask (new CallTask (this, [code] (MainContentComponent& c) { c.getVersionInfoResponsed (code); }));
+        return;
+    }
+
+    if (code == 2004)
+        showWarning ({ juce::MessageBoxIconType::WarningIcon, {}, "Please upgrade the firmware of Quillby." });
+}

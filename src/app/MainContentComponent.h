@@ -1,0 +1,57 @@
+#pragma once
+// Fills the main window: the four pages behind the tab bar, the connection lamp with
+// "Connected" / "Not Connected", the blinking status line and the warning boxes for
+// failed transfers. Request-layer callbacks arrive on its task thread and are carried
+// over to the message thread before they touch anything here.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "devicelink/requests/HidSequenceManagerListener.h"
+#include "infra/MessageThreadTaskBox.h"
+#include "pages/Led.h"
+#include "pages/ViewDispatcher.h"
+
+class MainContentComponent : public ViewDispatcher,
+                             public juce::ActionListener,
+                             public HidSequenceManagerListener,
+                             public infra::MessageThreadTaskBox
+{
+public:
+    static constexpr int kWidth = 835;
+    static constexpr int kHeight = 410;
+
+    MainContentComponent();
+    ~MainContentComponent() override;
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    void actionListenerCallback (const juce::String& message) override;
+
+    void connectionChanged() override;
+    void sendErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result) override;
+    void receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result) override;
+    void getVersionInfoResponsed (int code) override;
+
+    const Led* getIndicator() const noexcept { return indicator.get(); }
+    /** The lamp's words as painted now. */
+    juce::String getConnectionText() const;
+
+    /** How a transfer error is shown, by the failed request's data type. */
+    struct ErrorDisplay
+    {
+        enum class Kind { none, flashingMessage, warningBox };
+        Kind kind = Kind::none;
+        juce::String title;
+        juce::String text;
+    };
+    static ErrorDisplay errorDisplayFor (std::uint8_t dataType, int result);
+
+private:
+    void showError (std::uint8_t dataType, int result);
+
+    std::unique_ptr<Led> indicator;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
+};
