@@ -1,12 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application and opens it.
+# Installs what is missing, builds the application and the simulated device, starts the
+# simulated device with its demo content and opens the application connected to it.
+# Closing the window ends both. To use a real Quillby instead: QUILLBY_DEVICE=real scripts/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
 BUILD=build
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF
-cmake --build "$BUILD" -j "$(nproc)" --target quillby_manager
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY=
+cmake --build "$BUILD" -j "$(nproc)" --target quillby_manager quillby_sim
 
-exec "$BUILD/src/app/Quillby Manager"
+APP="$BUILD/src/app/Quillby Manager"
+if [ "${QUILLBY_DEVICE:-sim}" = "real" ]; then
+    unset QUILLBY_VIRTUAL_DEVICE
+    exec "$APP"
+fi
+
+RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp}
+SOCKET="$RUNTIME_DIR/quillby-sim-demo-$(id -u).sock"
+STATE="${XDG_DATA_HOME:-$HOME/.local/share}/quillby-sim/demo"
+mkdir -p "$STATE"
+
+"$BUILD/tools/sim/quillby-sim" --socket "$SOCKET" --state "$STATE" > "$BUILD/quillby-sim.log" 2>&1 &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
+
+for _ in $(seq 1 100); do
+    [ -S "$SOCKET" ] && break
+    if ! kill -0 "$SIM_PID" 2>/dev/null; then
+        echo "The simulated device did not start; see $BUILD/quillby-sim.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+[ -S "$SOCKET" ] || { echo "The simulated device did not open $SOCKET" >&2; exit 1; }
+
+echo "Simulated Quillby on $SOCKET (state in $STATE, log in $BUILD/quillby-sim.log)"
+QUILLBY_VIRTUAL_DEVICE="$SOCKET" "$APP"
