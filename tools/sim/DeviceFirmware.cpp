@@ -135,13 +135,13 @@ std::optional<Answer> DeviceFirmware::handleBlock (std::uint8_t type, const Byte
 {
     if (pending.kind != Exchange::none && continues (type, bytes))
     {
-        log.format ("<- %s %s, continued (%zu bytes: %s)", SimLog::hex (type).c_str(), requestName (type), bytes.size(),
-                    bytesText (bytes).c_str());
+        log.format ("<- %s %s, continued (%s: %s)", SimLog::hex (type).c_str(), requestName (type),
+                    SimLog::byteCount (bytes.size()).c_str(), bytesText (bytes).c_str());
         return continueExchange (type, bytes);
     }
     if (pending.kind != Exchange::none)
         forgetExchange ("a new request arrived");
-    log.format ("<- %s %s (%zu bytes%s%s)", SimLog::hex (type).c_str(), requestName (type), bytes.size(),
+    log.format ("<- %s %s (%s%s%s)", SimLog::hex (type).c_str(), requestName (type), SimLog::byteCount (bytes.size()).c_str(),
                 bytes.empty() ? "" : ": ", bytesText (bytes).c_str());
     return startRequest (type, bytes);
 }

@@ -135,8 +135,8 @@ void SimDevice::blockReceived (std::uint8_t dataType, const std::vector<std::uin
     if (! answer)
         return;
     const bool bent = faultInjector.shapeAnswer (answer->dataType, answer->bytes);
-    log.format ("-> %s %s: %s (%zu bytes%s)", SimLog::hex (answer->dataType).c_str(), DeviceFirmware::requestName (answer->dataType),
-                answer->description.c_str(), answer->bytes.size(), bent ? ", length bent by a fault" : "");
+    log.format ("-> %s %s: %s (%s%s)", SimLog::hex (answer->dataType).c_str(), DeviceFirmware::requestName (answer->dataType),
+                answer->description.c_str(), SimLog::byteCount (answer->bytes.size()).c_str(), bent ? ", length bent by a fault" : "");
     peer->sendBlock (answer->dataType, std::move (answer->bytes));
 }
 

@@ -41,6 +41,11 @@ void SimLog::format (const char* fmt, ...)
     line (buffer);
 }
 
+std::string SimLog::byteCount (std::size_t count)
+{
+    return std::to_string (count) + (count == 1 ? " byte" : " bytes");
+}
+
 std::string SimLog::hex (unsigned value)
 {
     char text[16];

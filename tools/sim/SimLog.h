@@ -2,6 +2,7 @@
 // The simulated device's log: one line per request, answer and notable event. Lines
 // get a time-of-day prefix and go to one sink (standard output in the program, a
 // recorder in tests). Any thread; lines never interleave.
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,6 +25,9 @@ public:
         __attribute__ ((format (printf, 2, 3)))
 #endif
         ;
+
+    /** "1 byte", "35 bytes". */
+    static std::string byteCount (std::size_t count);
 
     /** "0x05", the way data types and bytes appear in the log. */
     static std::string hex (unsigned value);
