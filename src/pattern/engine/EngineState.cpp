@@ -32,4 +32,9 @@ bool expressionEnvelopeActive (int track) noexcept
 {
     return currentPatternOf (track).envelopeOn != 0 || (engineState().envelopeOverride & trackBit (track)) != 0;
 }
+
+bool anyPatternEffectActive (int track) noexcept
+{
+    return arpeggiatorActive (track) || noteEchoActive (track) || expressionEnvelopeActive (track);
+}
 } // namespace pattern

@@ -132,4 +132,6 @@ bool trackSounds (int track) noexcept;
 bool arpeggiatorActive (int track) noexcept;
 bool noteEchoActive (int track) noexcept;
 bool expressionEnvelopeActive (int track) noexcept;
+/** Any of the three, by the pattern's fields or the track's override flags. */
+bool anyPatternEffectActive (int track) noexcept;
 } // namespace pattern

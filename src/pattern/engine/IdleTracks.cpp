@@ -29,8 +29,15 @@ namespace
     bool engineAllowsSleep() noexcept
     {
         const auto& state = engineState();
-        return state.transport == kPlaying && ! state.startPending && getPatternEffects() == nullptr
-            && state.liveNotes.isEmpty();
+        return state.transport == kPlaying && ! state.startPending && state.liveNotes.isEmpty();
+    }
+
+    /** Tracks whose override flags turn an effect on; their patterns' own effect
+        fields come with a change flag, which wakes them anyway. */
+    std::uint8_t overriddenTracks() noexcept
+    {
+        const auto& state = engineState();
+        return getPatternEffects() != nullptr ? (std::uint8_t) (state.arpOverride | state.echoOverride | state.envelopeOverride) : 0;
     }
 
     void wake (int track)
@@ -53,7 +60,9 @@ namespace
         return t.patternIsSilent && t.silenceCheckedPattern == currentPatternIndex (track)
             && t.wantedCount == 0 && t.sounding.isEmpty() && t.startRequests.isEmpty() && t.swing == 0
             && t.speed == 1.0f && wordA::chainLength.read (header.wordA) == 0
-            && (state.starting & trackBit (track)) == 0;
+            && (state.starting & trackBit (track)) == 0
+            // an active effect has work on every tick: arpeggio timing, echo tails, the envelope
+            && (getPatternEffects() == nullptr || ! anyPatternEffectActive (track));
     }
 } // namespace
 
@@ -63,7 +72,8 @@ void wakeTracksWithWork()
     if (state.sleeping == 0)
         return;
 
-    const auto toWake = engineAllowsSleep() ? (std::uint8_t) (state.sleeping & markedTracks()) : state.sleeping;
+    const auto toWake = engineAllowsSleep() ? (std::uint8_t) (state.sleeping & (markedTracks() | overriddenTracks()))
+                                            : state.sleeping;
     for (int track = 0; track < kTracks; ++track)
         if ((toWake & trackBit (track)) != 0)
             wake (track);

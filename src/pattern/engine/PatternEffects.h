@@ -4,6 +4,8 @@
 // conversion thread, in tick order:
 //   - resetAll()                once when a conversion starts (states cleared);
 //   - resetTimers()             when the transport starts from stopped;
+//   - forgetNotes()             whenever the engine forgets every wanted note (stop,
+//                               pause, the cut at the end of a conversion);
 //   - arpeggiatorTiming(t)      in the track's step phase, after its step advance,
 //                               for tracks whose arpeggiator is active;
 //   - envelopeResetRequests(t)  in the track's step phase, every track;
@@ -25,6 +27,7 @@ public:
 
     virtual void resetAll() {}
     virtual void resetTimers() {}
+    virtual void forgetNotes() {}
     virtual void arpeggiatorTiming (int /*track*/, TrackPlayState&) {}
     virtual void envelopeResetRequests (int /*track*/, TrackPlayState&) {}
     virtual void arpeggiate (int /*track*/, TrackPlayState&) {}
@@ -32,7 +35,8 @@ public:
     virtual void expressionEnvelope (int /*track*/, TrackPlayState&) {}
 };
 
-/** Installs the effects the engine calls (nullptr: none); not owned. */
+/** Installs the effects the engine calls (nullptr: none); not owned. The engine
+    starts with the StandardPatternEffects installed. */
 void setPatternEffects (PatternEffects* effects) noexcept;
 
 extern PatternEffects* installedPatternEffects;

@@ -10,6 +10,7 @@
 #include "pattern/engine/ScaleTable.h"
 #include "pattern/engine/StepScheduler.h"
 #include "pattern/engine/TrackTiming.h"
+#include "pattern/engine/effects/StandardPatternEffects.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/DeviceModel.h"
 #include "pattern/model/ModelFields.h"
@@ -122,7 +123,7 @@ namespace
     }
 } // namespace
 
-PatternEffects* installedPatternEffects = nullptr;
+PatternEffects* installedPatternEffects = &standardPatternEffects();
 void setPatternEffects (PatternEffects* effects) noexcept { installedPatternEffects = effects; }
 
 void resetEngine()
@@ -226,13 +227,13 @@ void tick()
 
     checkStopAtBar();
 
-    const bool anyEffects = installedPatternEffects != nullptr;
+    const bool effectsInstalled = installedPatternEffects != nullptr;
     for (int track = 0; track < kTracks; ++track)
     {
         auto& t = state.tracks[track];
         if (! hasBit (awake, track))
             continue;
-        if (anyEffects || trackHasOutputWork (t) || ! state.liveNotes.isEmpty())
+        if (trackHasOutputWork (t) || ! state.liveNotes.isEmpty() || (effectsInstalled && anyPatternEffectActive (track)))
         {
             runOutputStagesToEnvelope (track);
             runVoiceLimitAndNoteMessages (track);

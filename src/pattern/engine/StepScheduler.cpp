@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pattern/engine/EngineState.h"
+#include "pattern/engine/PatternEffects.h"
 #include "pattern/model/DeviceModel.h"
 #include "pattern/model/ModelFields.h"
 
@@ -108,5 +109,8 @@ void forgetAllWantedNotes()
         t.wantedCount = 0;
         t.startRequests.clear();
     }
+    // Arpeggio notes and echo tails end with the notes they came from.
+    if (auto* effects = getPatternEffects())
+        effects->forgetNotes();
 }
 } // namespace pattern
