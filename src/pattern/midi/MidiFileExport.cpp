@@ -1,0 +1,38 @@
+#include "pattern/midi/MidiFileExport.h"
+
+#include "devicelink/requests/RequestCodes.h"
+#include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/SequencerEngine.h"
+#include "pattern/midi/MidiWriter.h"
+#include "pattern/model/ModelDefaults.h"
+#include "pattern/model/PatternTransferBlock.h"
+
+namespace pattern
+{
+int renderPatternBlockToMidiFile (const void* data, std::size_t size, int bars, const juce::File& file)
+{
+    if (data == nullptr || size != kReceivedPatternBlockSize)
+        return resultcode::kWrongSize;
+
+    applyEngineDefaults();
+    addConversionRecordingSet();
+
+    auto pattern = makeDefaultPattern();
+    switch (decodePatternTransferBlock (data, size, pattern))
+    {
+        case kDecodeOk:
+            break;
+        case kDecodeOlderVersion:
+            return resultcode::kDevicePatternOld;
+        case kDecodeNewerVersion:
+            return resultcode::kApplicationPatternOld;
+        case kDecodeTooShort:
+            return resultcode::kWrongSize;
+    }
+
+    if (! runConversion (pattern, bars))
+        return resultcode::kPatternCheckFailed;
+
+    return MidiWriter::getInstance()->writeFile (file) ? resultcode::kSuccess : resultcode::kMidiFileNotWritten;
+}
+} // namespace pattern

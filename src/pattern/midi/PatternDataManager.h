@@ -1,0 +1,82 @@
+#pragma once
+// The pattern page's choices and the identity of the device's current pattern, and
+// the two conversions the request layer runs for pattern transfers:
+//   exportPatternData:   a pattern block received from the device (request 0x31)
+//                        -> a MIDI file in a fresh temporary folder;
+//   makePatternBlock:    a dropped MIDI file -> the 4096-byte block sent with 0x33.
+//
+// Threads: the worker thread exists for the shutdown order only; no task is posted
+// to it. The numbers and lengths are atomics: the request thread sets the pattern
+// numbers, the message thread (pattern page) sets the lengths and resets the numbers,
+// either reads them. The conversions run on the caller's thread, the request layer's
+// task thread, one at a time (they share the process-wide DeviceModel and engine).
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "infra/TaskDrivenThread.h"
+
+namespace pattern
+{
+class PatternDataManager : public infra::TaskDrivenThread, private juce::DeletedAtShutdown
+{
+public:
+    JUCE_DECLARE_SINGLETON (PatternDataManager, false)
+
+    static constexpr int kUnknown = -1;
+    /** Both length boxes of the page start at 8 bars. */
+    static constexpr int kDefaultLength = 8;
+
+    /** The two values of the device's pattern-info answer. */
+    void setPatternInfo (int track, int pattern) noexcept;
+    /** Both numbers back to -1 when the page asks for fresh information. */
+    void resetPatternInfo() noexcept;
+    int getTrackNumber() const noexcept { return trackNumber.load(); }
+    int getPatternNumber() const noexcept { return patternNumber.load(); }
+
+    /** Bars rendered for a pattern received from the device (1, 2, 4, 8, 16 or 32 on the page). */
+    void setExportLength (int bars) noexcept { exportLength = bars; }
+    int getExportLength() const noexcept { return exportLength.load(); }
+
+    /** Bars a dropped MIDI file is quantised into (1, 2, 4 or 8 on the page). */
+    void setImportLength (int bars) noexcept { importLength = bars; }
+    int getImportLength() const noexcept { return importLength.load(); }
+
+    /** A path for the next MIDI file: a new folder with a random hexadecimal name
+        inside the temporary folder, and in it "TRK" + track + "_PTN" + pattern + "_"
+        + local time stamp + ".mid" (numbers padded to two digits). The folder and an
+        empty file are created. */
+    juce::File createMidiFilePath();
+
+    struct ExportResult
+    {
+        int code;          // 174, 175, 2002, 2003, 2006 or 2007 (see renderPatternBlockToMidiFile)
+        juce::File file;   // empty for 175; otherwise the file, written only with 174
+    };
+
+    /** The whole conversion of a received pattern block, rendered for the export length. */
+    ExportResult exportPatternData (const void* data, std::size_t size);
+
+    /** The block to send for a dropped MIDI file, quantised into the import length.
+        False (block zeroed) when the file cannot be read or converted: the request layer
+        then calls readSmfErrorOccurred() and sends nothing. */
+    bool makePatternBlock (const juce::File& midiFile, juce::MemoryBlock& block);
+
+private:
+    PatternDataManager();
+    ~PatternDataManager() override;
+
+    static constexpr int kStopTimeoutMs = 10000;
+
+    std::atomic<int> trackNumber { kUnknown };
+    std::atomic<int> patternNumber { kUnknown };
+    std::atomic<int> exportLength { kDefaultLength };
+    std::atomic<int> importLength { kDefaultLength };
+
+    juce::CriticalSection randomLock;
+    juce::Random folderNames;
+
+    JUCE_DECLARE_NON_COPYABLE (PatternDataManager)
+};
+} // namespace pattern
