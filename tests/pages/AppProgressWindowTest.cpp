@@ -93,7 +93,7 @@ TEST_F (ProgressWindowTest, CancelIsLoggedAndForwarded)
     buttons[0]->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return cancelRequests == 1; }));
     EXPECT_TRUE (pumpUntil ([] { return modalCount() == 0; }));
-    EXPECT_TRUE (log.contains ("Pressed Cancel Of ProgressWindow"));
+    EXPECT_TRUE (log.hasDebugLine ("Pressed Cancel Of ProgressWindow"));
     // The flag is the request layer's to set; a cancelled window leaves it alone.
     EXPECT_FALSE (finished.load());
 }
@@ -120,6 +120,6 @@ TEST_F (ProgressWindowTest, FinishingNormallyDoesNotLogCancel)
     launch (true);
     finished = true;
     ASSERT_TRUE (pumpUntil ([] { return modalCount() == 0; }));
-    EXPECT_FALSE (log.contains ("Pressed Cancel Of ProgressWindow"));
+    EXPECT_FALSE (log.hasDebugLine ("Pressed Cancel Of ProgressWindow"));
     EXPECT_EQ (cancelRequests, 0);
 }

@@ -6,47 +6,9 @@
 #include "pages/ProjectView.h"
 #include "pages/SettingView.h"
 
-#include <mutex>
 
 namespace quillby::test
 {
-namespace
-{
-std::mutex captureMutex;
-juce::StringArray captured;
-
-void captureLine (const juce::String& text)
-{
-    std::lock_guard<std::mutex> lock (captureMutex);
-    captured.add (text);
-}
-
-bool pretendDebuggerAttached() { return true; }
-} // namespace
-
-LogCapture::LogCapture()
-{
-    {
-        std::lock_guard<std::mutex> lock (captureMutex);
-        captured.clear();
-    }
-    // With a "debugger" attached the log file is left alone and every line reaches the sink.
-    infra::LogTestHooks::setDebuggerQuery (&pretendDebuggerAttached);
-    infra::LogTestHooks::setDebugOutputSink (&captureLine);
-}
-
-LogCapture::~LogCapture()
-{
-    infra::LogTestHooks::setDebugOutputSink (nullptr);
-    infra::LogTestHooks::setDebuggerQuery (nullptr);
-}
-
-juce::StringArray LogCapture::lines() const
-{
-    std::lock_guard<std::mutex> lock (captureMutex);
-    return captured;
-}
-
 std::unique_ptr<ViewDispatcher> makeTabbedDispatcher (int tickIntervalMs, int firstTickDelayMs, bool keepsHistory)
 {
     ViewDispatcher::Options options;

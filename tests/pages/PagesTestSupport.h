@@ -1,25 +1,15 @@
 #pragma once
-// Helpers for the page tests: log capture and a dispatcher set up like the main window's.
+// Helpers for the page tests: a dispatcher set up like the main window's.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+#include "LogCapture.h"
 #include "pages/TabBar.h"
 #include "pages/ViewDispatcher.h"
 
 namespace quillby::test
 {
-/** Collects the lines written to the log while it exists (none reach the log file). */
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-
-    juce::StringArray lines() const;
-    bool contains (const juce::String& line) const { return lines().contains (line); }
-};
-
 /** A page that records its transitions and ticks. */
 class RecordingView : public View
 {

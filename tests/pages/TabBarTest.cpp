@@ -157,7 +157,7 @@ TEST_F (TabBarTest, CtrlPageKeyWithoutMatchingTabIsReported)
 
     EXPECT_FALSE (d.keyPressed (ctrlPageDown));
     EXPECT_EQ (d.getCurrentViewId().toString(), "Untabbed");
-    EXPECT_TRUE (log.contains ("TabBar::keyPressed - id.isValid()"));
+    EXPECT_TRUE (log.hasDebugLine ("TabBar::keyPressed - id.isValid()"));
 }
 
 TEST_F (TabBarTest, KeysWithoutTabsGoToThePage)

@@ -129,7 +129,7 @@ TEST_F (DispatcherTest, NullPageIsReportedAndIgnored)
 
     EXPECT_FALSE (d->goToView (nullptr, true));
     EXPECT_EQ (d->getCurrentView(), a);
-    EXPECT_TRUE (log.contains ("ViewDispatcher::goToView - QVT_EXISTS (view)"));
+    EXPECT_TRUE (log.hasDebugLine ("ViewDispatcher::goToView - QVT_EXISTS (view)"));
 }
 
 TEST_F (DispatcherTest, AddingAsFirstMovesThePageToTheFrontAndShowsIt)
@@ -184,7 +184,7 @@ TEST_F (DispatcherTest, NextViewWithoutPagesIsReported)
     ViewDispatcher d (juce::Identifier ("D"), {});
     d.goToNextView (true);
     EXPECT_EQ (d.getCurrentView(), nullptr);
-    EXPECT_TRUE (log.contains ("ViewDispatcher::goToNextView - 0<views.size()"));
+    EXPECT_TRUE (log.hasDebugLine ("ViewDispatcher::goToNextView - 0<views.size()"));
 }
 
 TEST_F (DispatcherTest, NextViewWithNoCurrentPageShowsTheFirst)

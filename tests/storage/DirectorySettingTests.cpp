@@ -49,7 +49,7 @@ TEST_F (DirectorySettingTest, FirstRunUsesTheHomeFolderAndCreatesIt)
     EXPECT_FALSE (manager->getDataDirectory().containsChar ('\\'));
     EXPECT_TRUE (juce::File (homeDefault()).isDirectory());
     EXPECT_EQ (manager->getPrevious().getDataDirectory(), homeDefault());
-    EXPECT_TRUE (log.text().isEmpty());
+    EXPECT_TRUE (log.fileText().isEmpty());
 }
 
 TEST_F (DirectorySettingTest, DamagedSettingsFileFallsBackToTheDefault)
@@ -77,7 +77,7 @@ TEST_F (DirectorySettingTest, DamagedSettingsFileFallsBackToTheDefault)
         LogCapture log;
         auto* manager = DirectorySettingManager::getInstance();
         EXPECT_EQ (manager->getDataDirectory(), homeDefault());
-        EXPECT_TRUE (log.text().contains (c.expectedLine)) << log.text();
+        EXPECT_TRUE (log.fileText().contains (c.expectedLine)) << log.fileText();
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F (DirectorySettingTest, SettingsFileThatCannotBeWrittenIsLogged)
 
     LogCapture log;
     EXPECT_FALSE (DirectorySettingManager::getInstance()->saveSetting());
-    EXPECT_TRUE (log.text().contains ("DirectorySettingManager::saveSetting - ValueTreeTools::valueTreeToFile (tree, dirSettingFile(), false)"))
-        << log.text();
+    EXPECT_TRUE (log.fileText().contains ("DirectorySettingManager::saveSetting - ValueTreeTools::valueTreeToFile (tree, dirSettingFile(), false)"))
+        << log.fileText();
     ASSERT_TRUE (settingsFile.deleteRecursively());
 }
 
@@ -158,7 +158,7 @@ TEST_F (DirectorySettingTest, RecordCopiesOnlyFromItsOwnKindAndDumps)
     OtherRecord other;
     setting.copyFrom (other);
     EXPECT_EQ (setting.getDataDirectory(), "/a/b");
-    EXPECT_TRUE (log.text().contains ("DirectorySetting::{ctor}::Function::copyFrom - p")) << log.text();
+    EXPECT_TRUE (log.fileText().contains ("DirectorySetting::{ctor}::Function::copyFrom - p")) << log.fileText();
 
     juce::MemoryOutputStream dump;
     setting.dump (dump);

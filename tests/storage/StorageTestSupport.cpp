@@ -57,23 +57,6 @@ juce::MemoryBlock readFile (const juce::File& file)
     return bytes;
 }
 
-namespace
-{
-    bool noDebugger() { return false; }
-} // namespace
-
-LogCapture::LogCapture() : logFile (folder / "log.txt")
-{
-    infra::LogTestHooks::setDebuggerQuery (&noDebugger);
-    infra::LogTestHooks::setLogFile (logFile);
-}
-
-LogCapture::~LogCapture()
-{
-    infra::LogTestHooks::setLogFile (juce::File());
-    infra::LogTestHooks::setDebuggerQuery (nullptr);
-}
-
 void deleteStorageSingletons()
 {
     StorageSingletons::deleteAll();

@@ -1,4 +1,5 @@
 #pragma once
+#include "LogCapture.h"
 // Builders for item files and blocks, a log capture, and a fixture that gives each test
 // fresh storage singletons and a data directory of its own.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace storagetest
 {
+using quillby::test::LogCapture;
+
 /** A first block: signature, the name in the name field, the pattern count at 4,092.
     nameBytes is written as raw bytes (no terminator added beyond the field's zeros). */
 juce::MemoryBlock makeHeaderBlock (const juce::String& nameBytes, int patternCount, size_t size = 4096);
@@ -24,18 +27,6 @@ void writeFile (const juce::File& file, const juce::MemoryBlock& bytes);
 juce::MemoryBlock readFile (const juce::File& file);
 
 /** Sends log lines to a file of its own while it lives. */
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    juce::String text() const { return logFile.loadFileAsString(); }
-
-private:
-    quillby::test::TempFolder folder;
-    juce::File logFile;
-};
-
 /** Deletes every storage singleton and the settings file, so that the next use starts clean. */
 void deleteStorageSingletons();
 

@@ -1,5 +1,6 @@
 #pragma once
-// Routes the log file and the debugger channel to places a test can read.
+// Routes the log file and the debugger channel to places a test can read, for as long
+// as the object lives.
 #include <juce_core/juce_core.h>
 
 #include "TestSupport.h"
@@ -18,6 +19,8 @@ public:
     bool debugContains (const juce::String& text) const;
     /** True when the log file holds a line ending in the text. */
     bool logged (const juce::String& text) const;
+    /** True when some debugger line is exactly the text. */
+    bool hasDebugLine (const juce::String& text) const { return debugLines().contains (text); }
 
     const juce::File& file() const { return logFile; }
 
