@@ -1,0 +1,58 @@
+#include "QuantiseCommand.h"
+
+#include "CliReport.h"
+#include "ConversionArguments.h"
+#include "ExitCodes.h"
+#include "pattern/midi/MidiFileImport.h"
+
+namespace quillby::cli
+{
+namespace
+{
+    std::string path (const juce::File& file) { return file.getFullPathName().toStdString(); }
+} // namespace
+
+std::string QuantiseCommand::synopsis() const
+{
+    return "quantise IN.mid [--bars N] -o OUT.bin";
+}
+
+std::string QuantiseCommand::description() const
+{
+    return "Quantises the notes of a Standard MIDI File into a pattern of N bars\n"
+           "(1 to 8, default 8): note starts fall on sixteenth-note steps, up to six\n"
+           "notes a step, lengths in quarter-steps. Writes the 4096-byte pattern block\n"
+           "that Quillby Manager sends to the device for that file.";
+}
+
+CliArguments::Spec QuantiseCommand::argumentSpec() const
+{
+    return ConversionArguments::spec();
+}
+
+int QuantiseCommand::run (const CliArguments& arguments)
+{
+    ConversionArguments args;
+    std::string error;
+    if (! ConversionArguments::from (arguments, pattern::kMinImportLength, pattern::kMaxImportLength, kDefaultBars, args, error))
+        return fail (kExitUsage, "quantise: " + error + " (see quantise --help)");
+
+    if (! args.input.existsAsFile())
+        return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input) + ": no such file");
+    if (juce::FileInputStream in (args.input); ! in.openedOk())
+        return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
+    if (args.input.getSize() > pattern::kMaxMidiFileSize)
+        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input) + " is "
+                                                + std::to_string (args.input.getSize()) + " bytes long, more than a pattern's MIDI file can be");
+
+    juce::MemoryBlock block;
+    if (! pattern::makePatternBlockFromMidiFile (args.input, args.bars, block))
+        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input)
+                                                + " is shorter than 26 bytes or its division gives no step length");
+
+    if (args.output.isDirectory() || ! args.output.replaceWithData (block.getData(), block.getSize()))
+        return fail (kExitOutputNotWritten, "quantise: cannot write " + path (args.output));
+    report ("wrote " + path (args.output) + " (" + std::to_string (args.bars) + " bars)");
+    return kExitOk;
+}
+} // namespace quillby::cli

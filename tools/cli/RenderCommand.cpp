@@ -1,0 +1,82 @@
+#include "RenderCommand.h"
+
+#include "CliReport.h"
+#include "ConversionArguments.h"
+#include "ExitCodes.h"
+#include "devicelink/requests/RequestCodes.h"
+#include "pattern/midi/MidiFileExport.h"
+#include "pattern/midi/MidiWriter.h"
+#include "pattern/model/PatternTransferBlock.h"
+
+namespace quillby::cli
+{
+namespace
+{
+    std::string path (const juce::File& file) { return file.getFullPathName().toStdString(); }
+
+    std::string convertFailure (int code, const std::string& reason)
+    {
+        return "Failed to convert pattern into MIDI file (" + juce::String::formatted ("%04d", code).toStdString() + "): " + reason;
+    }
+} // namespace
+
+std::string RenderCommand::synopsis() const
+{
+    return "render PATTERN_BLOCK [--bars N] -o OUT.mid";
+}
+
+std::string RenderCommand::description() const
+{
+    return "Plays a pattern block as the device sends it (3100 bytes) through the\n"
+           "sequencer model for N bars (1 to 32, default 8) and writes what track 0\n"
+           "plays as a Standard MIDI File, the same file Quillby Manager writes.";
+}
+
+CliArguments::Spec RenderCommand::argumentSpec() const
+{
+    return ConversionArguments::spec();
+}
+
+int RenderCommand::run (const CliArguments& arguments)
+{
+    ConversionArguments args;
+    std::string error;
+    if (! ConversionArguments::from (arguments, kMinBars, kMaxBars, kDefaultBars, args, error))
+        return fail (kExitUsage, "render: " + error + " (see render --help)");
+
+    if (! args.input.existsAsFile())
+        return fail (kExitUnreadableInput, "render: cannot read " + path (args.input) + ": no such file");
+    const auto size = args.input.getSize();
+    if (size != (juce::int64) pattern::kReceivedPatternBlockSize)
+        return fail (kExitWrongBlockSize, "render: " + path (args.input) + " is " + std::to_string (size)
+                                              + " bytes long; a pattern block from the device has 3100 bytes (result 0175)");
+
+    juce::MemoryBlock block;
+    juce::FileInputStream in (args.input);
+    if (! in.openedOk() || in.readIntoMemoryBlock (block, (ssize_t) pattern::kReceivedPatternBlockSize) != pattern::kReceivedPatternBlockSize)
+        return fail (kExitUnreadableInput, "render: cannot read " + path (args.input));
+
+    const auto code = pattern::renderPatternBlockToMidiFile (block.getData(), block.getSize(), args.bars, args.output);
+    switch (code)
+    {
+        case resultcode::kSuccess:
+            report ("wrote " + path (args.output) + " (" + std::to_string (args.bars) + " bars)");
+            return kExitOk;
+        case resultcode::kWrongSize:
+            return fail (kExitWrongBlockSize, "render: " + path (args.input) + " is not a 3100-byte pattern block (result 0175)");
+        case resultcode::kDevicePatternOld:
+            return fail (kExitDevicePatternOld, "render: The pattern data of Quillby is old. Please upgrade the firmware of Quillby. (2006)");
+        case resultcode::kApplicationPatternOld:
+            return fail (kExitApplicationPatternOld, "render: The pattern data of Quillby Manager is old. Please upgrade Quillby Manager. (2007)");
+        case resultcode::kPatternCheckFailed:
+            return fail (kExitConversionUnfinished, "render: " + convertFailure (code, "the sequencer did not reach the end of bar "
+                                                                                            + std::to_string (args.bars)));
+        default:
+            break;
+    }
+    if (pattern::MidiWriter::getInstance()->getSequence().getNumEvents() == 0)
+        return fail (kExitNothingRecorded, "render: " + convertFailure (code, "the pattern plays nothing in "
+                                                                                  + std::to_string (args.bars) + " bars"));
+    return fail (kExitOutputNotWritten, "render: " + convertFailure (code, "cannot write " + path (args.output)));
+}
+} // namespace quillby::cli
