@@ -15,6 +15,10 @@ MainWindow::MainWindow (const juce::String& name)
     setContentOwned (new MainContentComponent(), true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
+
+    // Ctrl+Page Up / Ctrl+Page Down switch pages from the start, before anything is clicked.
+    if (auto* content = getContentComponent())
+        content->grabKeyboardFocus();
 }
 
 MainWindow::~MainWindow()
