@@ -43,9 +43,9 @@ bool SimProcess::waitUntilListening()
     return pid > 0;
 }
 
-int SimProcess::terminate()
+int SimProcess::terminate (int signal)
 {
-    if (pid <= 0 || ::kill (pid, SIGTERM) != 0)
+    if (pid <= 0 || ::kill (pid, signal) != 0)
         return -1;
     if (! child.waitForProcessToFinish (20000))
         return -1;

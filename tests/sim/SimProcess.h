@@ -19,8 +19,8 @@ public:
 
     /** Waits until the program says where it listens. */
     bool waitUntilListening();
-    /** Sends SIGTERM and waits for the end; the exit code, or -1 when it did not end. */
-    int terminate();
+    /** Sends the signal and waits for the end; the exit code, or -1 when it did not end. */
+    int terminate (int signal);
     /** Lines of its output that contain the text. */
     int outputLineCount (const std::string& text) const;
 

@@ -5,6 +5,8 @@
 #include "DemoContent.h"
 #include "SimProcess.h"
 
+#include <csignal>
+
 namespace quillby::test
 {
 class SimProgramTest : public SimFixture
@@ -67,7 +69,7 @@ TEST_F (SimProgramTest, BlockExchangesComplete)
 
     EXPECT_GE (process->outputLineCount ("<- 0x05 export project"), 4);
     EXPECT_EQ (process->outputLineCount ("stored as project 3"), 1);
-    EXPECT_EQ (process->terminate(), 0);
+    EXPECT_EQ (process->terminate (SIGTERM), 0);
     EXPECT_EQ (process->outputLineCount ("SIGTERM received"), 1);
     EXPECT_FALSE (juce::File (socketPath).exists());
 }
@@ -92,6 +94,20 @@ TEST_F (SimProgramTest, FaultFlagsTakeEffect)
     ASSERT_TRUE (pattern);
     EXPECT_EQ ((*pattern)[0] | ((*pattern)[1] << 8), 0xA001);
     EXPECT_EQ (process->outputLineCount ("refused (fault)"), 1);
+
+    EXPECT_EQ (process->terminate (SIGINT), 0) << "Ctrl+C";
+    EXPECT_EQ (process->outputLineCount ("SIGINT received"), 1);
+    EXPECT_FALSE (juce::File (socketPath).exists());
+}
+
+TEST_F (SimProgramTest, ASecondDeviceDoesNotTakeOverARunningOnesSocket)
+{
+    startProgram ({});
+    sim::SimDevice second (options());
+    EXPECT_FALSE (second.start());
+    EXPECT_EQ (deviceLog.count ("another device already listens"), 1);
+    EXPECT_TRUE (juce::File (socketPath).exists());
+    EXPECT_EQ (exchange (0x30, {}), (Bytes { 0, 0 })) << "the first one still answers";
 }
 
 TEST_F (SimProgramTest, DisconnectFlagUnplugsOnce)

@@ -5,6 +5,8 @@
 #include "SimProcess.h"
 #include "devicelink/requests/HidSequenceManager.h"
 
+#include <csignal>
+
 namespace quillby::test
 {
 namespace
@@ -124,7 +126,7 @@ TEST_F (SimRequestLayerTest, EditsAndFaultsAgainstTheProgram)
     shutDownEngine();
     HidSequenceManager::deleteInstance();
     manager = nullptr;
-    EXPECT_EQ (process->terminate(), 0);
+    EXPECT_EQ (process->terminate (SIGTERM), 0);
     EXPECT_FALSE (juce::File (socketPath).exists());
 
     process = std::make_unique<SimProcess> (socketPath, stateFolder, std::vector<std::string> {});
