@@ -7,11 +7,13 @@
 #include <new>
 
 #include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/PatternEffects.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiDeviceManager.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/DeviceModel.h"
 #include "pattern/model/ModelDefaults.h"
+#include "pattern/model/PatternRecord.h"
 
 namespace
 {
@@ -58,9 +60,39 @@ PatternRecord makePattern (bool dense)
     return p;
 }
 
-void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool dense)
+/** The pattern with the arpeggiator, the note echo and the expression envelope all on,
+    at their busiest useful settings: 1/32 arpeggio over three octaves, an echo every
+    step that fades slowly, and an envelope period of a thirty-second note. */
+PatternRecord withAllEffects (PatternRecord p)
 {
-    const auto pattern = makePattern (dense);
+    p.arpOn = 1;
+    p.arpType = 2;
+    p.arpOctaves = 3;
+    p.arpRate = 7;
+    p.arpGate = 50;
+    p.echoOn = 1;
+    p.echoRate = 5;
+    p.echoFeedback = 90;
+    p.envelopeOn = 1;
+    p.envelopePeriod = 7;
+    p.envelopeTime = 0;
+    p.envelopeCurve = 1;
+    return p;
+}
+
+enum class Effects
+{
+    off,          // installed, every effect field of the pattern off
+    on,           // installed, all three on
+    notInstalled  // the engine without its effect hooks, for comparison
+};
+
+void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool dense, Effects effects = Effects::off)
+{
+    const auto pattern = effects == Effects::on ? withAllEffects (makePattern (dense)) : makePattern (dense);
+    auto* const installed = getPatternEffects();
+    if (effects == Effects::notInstalled)
+        setPatternEffects (nullptr);
     long allocationsInRuns = 0;
     long events = 0;
 
@@ -83,6 +115,7 @@ void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool 
         state.ResumeTiming();
     }
 
+    setPatternEffects (installed);
     const double ticks = bars * 16.0 * 150000.0 / (double) tempo;
     state.counters["ticks"] = ticks;
     state.counters["recorded_events"] = (double) events;
@@ -95,6 +128,9 @@ BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm, 32, 300, false)->Name (
 BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_dense, 32, 300, true)->Name ("Conversion/32bars_30bpm_6notes_every_step")->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (runConversionBenchmark, 8bars_120bpm, 8, 1200, false)->Name ("Conversion/8bars_120bpm")->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_300bpm, 32, 3000, false)->Name ("Conversion/32bars_300bpm")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_effects, 32, 300, false, Effects::on)->Name ("Conversion/32bars_30bpm_all_effects")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_dense_effects, 32, 300, true, Effects::on)->Name ("Conversion/32bars_30bpm_6notes_every_step_all_effects")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_no_hooks, 32, 300, false, Effects::notInstalled)->Name ("Conversion/32bars_30bpm_effects_not_installed")->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

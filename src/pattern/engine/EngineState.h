@@ -129,9 +129,24 @@ inline const PatternRecord& currentPatternOf (int track) noexcept
     metronome always sounds. */
 bool trackSounds (int track) noexcept;
 
-bool arpeggiatorActive (int track) noexcept;
-bool noteEchoActive (int track) noexcept;
-bool expressionEnvelopeActive (int track) noexcept;
-/** Any of the three, by the pattern's fields or the track's override flags. */
-bool anyPatternEffectActive (int track) noexcept;
+// Whether an effect is on for the track, by its pattern's field or its override flag;
+// asked several times per track and tick, hence inline.
+inline bool arpeggiatorActive (int track) noexcept
+{
+    return currentPatternOf (track).arpOn != 0 || (theEngineState.arpOverride & trackBit (track)) != 0;
+}
+inline bool noteEchoActive (int track) noexcept
+{
+    return currentPatternOf (track).echoOn != 0 || (theEngineState.echoOverride & trackBit (track)) != 0;
+}
+inline bool expressionEnvelopeActive (int track) noexcept
+{
+    return currentPatternOf (track).envelopeOn != 0 || (theEngineState.envelopeOverride & trackBit (track)) != 0;
+}
+inline bool anyPatternEffectActive (int track) noexcept
+{
+    const auto& p = currentPatternOf (track);
+    const auto overrides = theEngineState.arpOverride | theEngineState.echoOverride | theEngineState.envelopeOverride;
+    return (p.arpOn | p.echoOn | p.envelopeOn) != 0 || (overrides & trackBit (track)) != 0;
+}
 } // namespace pattern

@@ -127,7 +127,10 @@ void runVoiceLimitAndNoteMessages (int track)
     // 7: voice limit
     applyVoiceLimit (t.output, t.outputStarts, t.velocity);
 
-    // 8: compare with what is on at the outputs
+    // 8: compare with what is on at the outputs; with no start and nothing on that
+    // has left the set (most ticks) there is nothing to send.
+    if (t.outputStarts.isEmpty() && (t.sounding & ~t.output).isEmpty())
+        return;
     const auto restarted = t.outputStarts & t.sounding;
     const auto toRelease = (t.sounding & ~t.output) | restarted;
     toRelease.forEach ([&] (int note)

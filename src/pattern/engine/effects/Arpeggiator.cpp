@@ -101,20 +101,24 @@ void Arpeggiator::timing (int track, const TrackPlayState& t) noexcept
     if (! isValidTrack (track))
         return;
     auto& s = tracks[track];
-    const auto clock = effectClockOf (track, t);
+    const auto& state = engineState();
+    const auto increment = state.transport == kPlaying ? t.accIncrement : state.free.incrementUnits;
 
     // Once run out the countdown waits at or below zero for the next fitting sub-step.
     if (s.countdown > 0)
-        s.countdown -= clock.increment;
+        s.countdown -= increment;
     if (s.playing != kNone)
     {
-        s.gate -= clock.increment;
+        s.gate -= increment;
         if (s.gate <= 0)
             s.playing = kNone;
     }
 
-    const auto rate = (int) currentPatternOf (track).arpRate;
-    s.due = clock.unit && s.countdown <= 0 && fitsRate (rate < 8 ? rate : 5, clock.step, clock.subStep);
+    s.due = false;
+    if (s.countdown > 0 || ! effectClockUnitBegins (track))
+        return;
+    const auto clock = effectClockOf (t);
+    s.due = fitsRate ((int) currentPatternOf (track).arpRate, clock.step, clock.subStep);
     s.unitsIntoSubStep = clock.unitsIntoSubStep;
 }
 

@@ -8,38 +8,31 @@
 
 namespace pattern
 {
-struct EffectClockTick
+/** Whether a MIDI-clock unit (a sub-step) of the track's effect clock begins in this
+    tick; the cheap test that comes before effectClockOf. */
+inline bool effectClockUnitBegins (int track) noexcept
 {
-    bool unit = false;                 // a MIDI-clock unit (a sub-step) begins in this tick
-    std::int64_t increment = 0;        // clock units moved in this tick
+    const auto& state = engineState();
+    const auto mask = state.transport == kPlaying ? state.subStepAdvanced : state.effectClock;
+    return (mask & trackBit (track)) != 0;
+}
+
+struct EffectClockPosition
+{
     int step = 0;                      // 0..15, the step within the bar
     int subStep = 0;                   // 0..5
     std::int64_t unitsIntoSubStep = 0; // how far the clock already is past the sub-step's start
 };
 
-inline EffectClockTick effectClockOf (int track, const TrackPlayState& t) noexcept
+inline EffectClockPosition effectClockOf (const TrackPlayState& t) noexcept
 {
     const auto& state = engineState();
-    const auto bit = trackBit (track);
-    EffectClockTick tick;
     if (state.transport == kPlaying)
     {
         // The accumulator decides when the track's steps sound, so the effects follow it
         // rather than the master clock: swing and chains move them together.
-        tick.unit = (state.subStepAdvanced & bit) != 0;
-        tick.increment = t.accIncrement;
-        tick.step = t.swung.step;
-        tick.subStep = t.accSubStep;
-        tick.unitsIntoSubStep = t.accumulator % kUnitsPerSubStep;
+        return { t.swung.step, t.accSubStep, t.accumulator % kUnitsPerSubStep };
     }
-    else
-    {
-        tick.unit = (state.effectClock & bit) != 0;
-        tick.increment = state.free.incrementUnits;
-        tick.step = state.free.step;
-        tick.subStep = state.free.subStep;
-        tick.unitsIntoSubStep = state.free.phaseUnits % kUnitsPerSubStep;
-    }
-    return tick;
+    return { state.free.step, state.free.subStep, state.free.phaseUnits % kUnitsPerSubStep };
 }
 } // namespace pattern

@@ -26,13 +26,12 @@ void ExpressionEnvelope::requestReset (int track) noexcept
         resetRequests = (std::uint8_t) (resetRequests | trackBit (track));
 }
 
-void ExpressionEnvelope::clock (int track, const TrackPlayState& t)
+void ExpressionEnvelope::clockUnitOrRequest (int track, const TrackPlayState& t)
 {
     if (! isValidTrack (track))
         return;
     auto& s = tracks[track];
     const auto& state = engineState();
-    s.evaluateNow = false;
 
     if ((resetRequests & trackBit (track)) != 0)
     {
@@ -46,9 +45,7 @@ void ExpressionEnvelope::clock (int track, const TrackPlayState& t)
     if (state.transport == kStopped)
         return;
 
-    s.msInCycle += (double) state.elapsedMs;
-    const auto clockTick = effectClockOf (track, t);
-    if (! clockTick.unit)
+    if (! effectClockUnitBegins (track))
         return;
 
     if (s.unitInCycle == 0)
@@ -56,10 +53,11 @@ void ExpressionEnvelope::clock (int track, const TrackPlayState& t)
         // The cycle began where the clock unit did, inside this tick: the time since
         // then is what the clock moved past the unit's start.
         const auto unitsPerMs = unitsPerMillisecond();
-        s.msInCycle = unitsPerMs > 0 ? (double) clockTick.unitsIntoSubStep / (double) unitsPerMs : 0.0;
+        s.cycleStartTick = state.tickCounter;
+        s.cycleStartMs = unitsPerMs > 0 ? (double) effectClockOf (t).unitsIntoSubStep / (double) unitsPerMs : 0.0;
         s.lastSent = kForgotten;
     }
-    s.evaluateNow = true;
+    s.evaluateTick = state.tickCounter;
     if (++s.unitInCycle >= clockUnitsForIndex (currentPatternOf (track).envelopePeriod))
         s.unitInCycle = 0;
 }
@@ -69,10 +67,11 @@ void ExpressionEnvelope::send (int track)
     if (! isValidTrack (track))
         return;
     auto& s = tracks[track];
+    const auto& state = engineState();
     // Values sent while stopped would be stamped at the start of the recording.
-    if (! s.evaluateNow || engineState().transport == kStopped)
+    if (s.evaluateTick != state.tickCounter || state.transport == kStopped)
         return;
-    s.evaluateNow = false;
+    s.evaluateTick = -1;
 
     const double bpm = (double) unitsPerMillisecond() / 10.0;
     if (bpm <= 0.0)
@@ -85,7 +84,9 @@ void ExpressionEnvelope::send (int track)
     shape.periodMs = clockUnitsForIndex (p.envelopePeriod) * 2500.0 / bpm;
     shape.subStepMs = 2500.0 / bpm;
 
-    const int value = expressionValue (shape, s.msInCycle);
+    // One tick is one millisecond of the engine's time.
+    const double x = s.cycleStartMs + (double) (state.tickCounter - s.cycleStartTick);
+    const int value = expressionValue (shape, x);
     if (value != s.lastSent)
     {
         emitControlChange (track, kExpressionController, value);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pattern/engine/EngineState.h"
+#include "pattern/engine/effects/EffectClock.h"
 
 namespace pattern
 {
@@ -21,8 +22,13 @@ public:
         as a pattern commit on the device does; handled in the track's next step phase. */
     void requestReset (int track) noexcept;
 
-    /** Counts the track's clock units and milliseconds and handles its reset request. */
-    void clock (int track, const TrackPlayState& t);
+    /** Counts the track's clock units and handles its reset request. Called for every
+        track on every tick, so the common case (neither) is inline. */
+    void clock (int track, const TrackPlayState& t)
+    {
+        if (resetRequests != 0 || effectClockUnitBegins (track))
+            clockUnitOrRequest (track, t);
+    }
 
     /** Sends the curve's value when a clock unit began in this tick and it changed. */
     void send (int track);
@@ -33,10 +39,13 @@ private:
     struct TrackState
     {
         int unitInCycle = 0;
-        double msInCycle = 0.0;        // exact time since the cycle's first clock unit
+        std::int64_t cycleStartTick = 0;  // the tick in which the cycle's first unit began
+        double cycleStartMs = 0.0;        // how long before that tick's end the unit began
         int lastSent = kForgotten;
-        bool evaluateNow = false;
+        std::int64_t evaluateTick = -1;   // the tick whose clock unit is still to be evaluated
     };
+
+    void clockUnitOrRequest (int track, const TrackPlayState& t);
 
     TrackState tracks[kTracks];
     std::uint8_t resetRequests = 0;

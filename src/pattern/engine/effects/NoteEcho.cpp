@@ -85,11 +85,19 @@ void NoteEcho::echo (int track, TrackPlayState& t) noexcept
         return;
     }
 
+    const bool clockUnit = (state.subStepAdvanced & trackBit (track)) != 0;
+    // Most ticks have no clock, no start and no release: only what the echo holds sounds on.
+    if (! clockUnit && t.outputStarts.isEmpty() && t.output == s.previousOutput)
+    {
+        t.output = t.output | s.holding;
+        return;
+    }
+
     const auto& p = currentPatternOf (track);
     NoteSet repeatedStarts, repeatedReleases;
     std::uint8_t repeatVelocity[128];
 
-    if (s.inUse != 0 && (state.subStepAdvanced & trackBit (track)) != 0)
+    if (s.inUse != 0 && clockUnit)
     {
         const int interval = clockUnitsForIndex (p.echoRate);
         for (std::uint32_t bits = s.inUse; bits != 0; bits &= bits - 1)
