@@ -87,3 +87,44 @@ TEST_F (NoteEchoTest, OffMeansNoRepeats)
     ASSERT_TRUE (convert (p, 1));
     EXPECT_EQ (playedNotes().size(), 1u);
 }
+
+TEST_F (NoteEchoTest, ThirtyTwoSlotsPerTrackAndTheOldestEventMakesRoom)
+{
+    // Driven directly: track 0 plays a pattern whose echo repeats every step at full velocity.
+    storePattern (0, 0, echoed (makeDefaultPattern(), 5, 100));
+    auto& state = engineState();
+    state.transport = kPlaying;
+    NoteEcho noteEcho;
+    noteEcho.reset();
+    TrackPlayState t;
+
+    // Forty starts, one per tick between clocks, all still held (no release).
+    NoteSet held;
+    for (int note = 40; note < 80; ++note)
+    {
+        state.subStepAdvanced = 0;
+        held.add (note);
+        t.output = held;
+        t.outputStarts.clear();
+        t.outputStarts.add (note);
+        t.velocity[note] = 100;
+        noteEcho.echo (0, t);
+    }
+    EXPECT_EQ (noteEcho.slotsInUse (0), ~0u);
+
+    // Six clocks later the 32 newest starts repeat; the eight oldest were replaced.
+    NoteSet expected;
+    for (int note = 48; note < 80; ++note)
+        expected.add (note);
+    for (int clock = 1; clock <= 6; ++clock)
+    {
+        state.subStepAdvanced = trackBit (0);
+        t.output = held;
+        t.outputStarts.clear();
+        noteEcho.echo (0, t);
+        EXPECT_EQ (t.outputStarts == expected, clock == 6) << "clock " << clock;
+    }
+    EXPECT_EQ (t.velocity[48], 100);
+    state.transport = kStopped;
+    state.subStepAdvanced = 0;
+}

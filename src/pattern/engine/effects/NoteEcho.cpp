@@ -104,6 +104,8 @@ void NoteEcho::echo (int track, TrackPlayState& t) noexcept
         {
             const int i = __builtin_ctz (bits);
             auto& slot = s.slots[i];
+            if ((s.inUse & (1u << i)) == 0)
+                continue;   // a release that ended with its start earlier in this loop
             if (++slot.elapsed < interval)
                 continue;
             slot.elapsed = 0;
