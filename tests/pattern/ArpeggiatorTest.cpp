@@ -172,3 +172,20 @@ TEST_F (ArpeggiatorTest, NothingHeldPlaysNothing)
     ASSERT_TRUE (convert (p, 2));
     EXPECT_TRUE (recordedNotes().empty());
 }
+
+TEST_F (ArpeggiatorTest, FollowsTheTracksSwungSteps)
+{
+    auto everyStep = makeDefaultPattern();
+    for (int pad = 0; pad < 16; ++pad)
+        addNote (everyStep, { 0, pad, 60, 0 });
+    everyStep.swing = 50;
+    ASSERT_TRUE (convert (everyStep, 1));
+    const auto stepTicks = noteOnTicks();
+    ASSERT_EQ (stepTicks.size(), 16u);
+    ASSERT_NE (stepTicks[1], 120);   // the odd steps are late
+
+    auto arp = arpeggio (heldChord ({ 60 }), Arpeggiator::kUp, 1, 5, 25);
+    arp.swing = 50;
+    ASSERT_TRUE (convert (arp, 1));
+    EXPECT_EQ (noteOnTicks(), stepTicks);
+}
