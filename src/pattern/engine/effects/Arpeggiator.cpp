@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "pattern/engine/effects/EffectClock.h"
 #include "pattern/model/TimingTables.h"
 
 namespace pattern
@@ -96,27 +95,9 @@ std::int64_t Arpeggiator::intervalUnits (int rate) noexcept
     return std::llround (arpeggiatorIntervalSteps (rate) * (double) kUnitsPerStep);
 }
 
-void Arpeggiator::timing (int track, const TrackPlayState& t) noexcept
+void Arpeggiator::checkDue (int track, const TrackPlayState& t) noexcept
 {
-    if (! isValidTrack (track))
-        return;
     auto& s = tracks[track];
-    const auto& state = engineState();
-    const auto increment = state.transport == kPlaying ? t.accIncrement : state.free.incrementUnits;
-
-    // Once run out the countdown waits at or below zero for the next fitting sub-step.
-    if (s.countdown > 0)
-        s.countdown -= increment;
-    if (s.playing != kNone)
-    {
-        s.gate -= increment;
-        if (s.gate <= 0)
-            s.playing = kNone;
-    }
-
-    s.due = false;
-    if (s.countdown > 0 || ! effectClockUnitBegins (track))
-        return;
     const auto clock = effectClockOf (t);
     s.due = fitsRate ((int) currentPatternOf (track).arpRate, clock.step, clock.subStep);
     s.unitsIntoSubStep = clock.unitsIntoSubStep;
@@ -194,18 +175,16 @@ int Arpeggiator::chooseHeldNote (TrackState& s, const NoteSet& held, int type, i
     return lowest;
 }
 
-void Arpeggiator::arpeggiate (int track, TrackPlayState& t) noexcept
+void Arpeggiator::arpeggiateNext (int track, TrackPlayState& t) noexcept
 {
     if (! isValidTrack (track))
         return;
     auto& s = tracks[track];
     const auto& held = t.wanted;
-    t.output.clear();
-    t.outputStarts.clear();
-
     if (held.isEmpty())
     {
         resetTrack (s);
+        showPlaying (s, t, false);
         return;
     }
 
@@ -234,12 +213,6 @@ void Arpeggiator::arpeggiate (int track, TrackPlayState& t) noexcept
         started = true;
     }
     s.due = false;
-
-    if (s.playing != kNone)
-    {
-        t.output.add (s.playing);
-        if (started)
-            t.outputStarts.add (s.playing);
-    }
+    showPlaying (s, t, started);
 }
 } // namespace pattern

@@ -62,16 +62,14 @@ void ExpressionEnvelope::clockUnitOrRequest (int track, const TrackPlayState& t)
         s.unitInCycle = 0;
 }
 
-void ExpressionEnvelope::send (int track)
+void ExpressionEnvelope::sendValue (int track)
 {
-    if (! isValidTrack (track))
-        return;
     auto& s = tracks[track];
     const auto& state = engineState();
-    // Values sent while stopped would be stamped at the start of the recording.
-    if (s.evaluateTick != state.tickCounter || state.transport == kStopped)
-        return;
     s.evaluateTick = -1;
+    // Values sent while stopped would be stamped at the start of the recording.
+    if (state.transport == kStopped)
+        return;
 
     const double bpm = (double) unitsPerMillisecond() / 10.0;
     if (bpm <= 0.0)

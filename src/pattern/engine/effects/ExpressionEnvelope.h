@@ -31,7 +31,11 @@ public:
     }
 
     /** Sends the curve's value when a clock unit began in this tick and it changed. */
-    void send (int track);
+    void send (int track)
+    {
+        if (isValidTrack (track) && tracks[track].evaluateTick == engineState().tickCounter)
+            sendValue (track);
+    }
 
 private:
     static constexpr int kForgotten = -1;
@@ -46,6 +50,7 @@ private:
     };
 
     void clockUnitOrRequest (int track, const TrackPlayState& t);
+    void sendValue (int track);
 
     TrackState tracks[kTracks];
     std::uint8_t resetRequests = 0;

@@ -69,7 +69,7 @@ void NoteEcho::endReleaseOf (TrackState& s, int note) noexcept
         s.inUse &= ~(1u << oldest);
 }
 
-void NoteEcho::echo (int track, TrackPlayState& t) noexcept
+void NoteEcho::echoEvents (int track, TrackPlayState& t) noexcept
 {
     if (! isValidTrack (track))
         return;
@@ -86,13 +86,6 @@ void NoteEcho::echo (int track, TrackPlayState& t) noexcept
     }
 
     const bool clockUnit = (state.subStepAdvanced & trackBit (track)) != 0;
-    // Most ticks have no clock, no start and no release: only what the echo holds sounds on.
-    if (! clockUnit && t.outputStarts.isEmpty() && t.output == s.previousOutput)
-    {
-        t.output = t.output | s.holding;
-        return;
-    }
-
     const auto& p = currentPatternOf (track);
     NoteSet repeatedStarts, repeatedReleases;
     std::uint8_t repeatVelocity[128];

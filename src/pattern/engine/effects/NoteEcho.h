@@ -25,7 +25,22 @@ public:
 
     /** Replays the slots whose interval is complete, stores this tick's starts and
         releases, and adds the notes the echo holds to the output set. */
-    void echo (int track, TrackPlayState& t) noexcept;
+    void echo (int track, TrackPlayState& t) noexcept
+    {
+        if (isValidTrack (track))
+        {
+            const auto& state = engineState();
+            auto& s = tracks[track];
+            // Most ticks have no clock, no start and no release: what the echo holds sounds on.
+            if (state.transport == kPlaying && (state.subStepAdvanced & trackBit (track)) == 0
+                && t.outputStarts.isEmpty() && t.output == s.previousOutput)
+            {
+                t.output = t.output | s.holding;
+                return;
+            }
+        }
+        echoEvents (track, t);
+    }
 
     /** The slots in use on a track, one bit per slot. */
     std::uint32_t slotsInUse (int track) const noexcept;
@@ -49,6 +64,7 @@ private:
         NoteSet previousOutput;        // the voice-mode stage's set of the previous tick
     };
 
+    void echoEvents (int track, TrackPlayState& t) noexcept;
     void clearTrack (TrackState& s) noexcept;
     void store (TrackState& s, int note, bool isStart, int velocity) noexcept;
     void endReleaseOf (TrackState& s, int note) noexcept;

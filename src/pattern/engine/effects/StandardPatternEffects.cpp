@@ -18,12 +18,6 @@ void StandardPatternEffects::forgetNotes()
     noteEchoEffect.forgetNotes();
 }
 
-void StandardPatternEffects::arpeggiatorTiming (int track, TrackPlayState& t) { arp.timing (track, t); }
-void StandardPatternEffects::envelopeResetRequests (int track, TrackPlayState& t) { envelopeEffect.clock (track, t); }
-void StandardPatternEffects::arpeggiate (int track, TrackPlayState& t) { arp.arpeggiate (track, t); }
-void StandardPatternEffects::echo (int track, TrackPlayState& t) { noteEchoEffect.echo (track, t); }
-void StandardPatternEffects::expressionEnvelope (int track, TrackPlayState&) { envelopeEffect.send (track); }
-
 StandardPatternEffects& standardPatternEffects()
 {
     static StandardPatternEffects effects;

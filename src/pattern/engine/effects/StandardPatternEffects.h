@@ -16,11 +16,12 @@ public:
     void resetAll() override;
     void resetTimers() override;
     void forgetNotes() override;
-    void arpeggiatorTiming (int track, TrackPlayState& t) override;
-    void envelopeResetRequests (int track, TrackPlayState& t) override;
-    void arpeggiate (int track, TrackPlayState& t) override;
-    void echo (int track, TrackPlayState& t) override;
-    void expressionEnvelope (int track, TrackPlayState& t) override;
+    // Called on every tick; inline so that each hook's common case is one call.
+    void arpeggiatorTiming (int track, TrackPlayState& t) override { arp.timing (track, t); }
+    void envelopeResetRequests (int track, TrackPlayState& t) override { envelopeEffect.clock (track, t); }
+    void arpeggiate (int track, TrackPlayState& t) override { arp.arpeggiate (track, t); }
+    void echo (int track, TrackPlayState& t) override { noteEchoEffect.echo (track, t); }
+    void expressionEnvelope (int track, TrackPlayState&) override { envelopeEffect.send (track); }
 
     Arpeggiator& arpeggiator() noexcept { return arp; }
     NoteEcho& noteEcho() noexcept { return noteEchoEffect; }
