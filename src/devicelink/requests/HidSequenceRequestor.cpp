@@ -40,7 +40,11 @@ void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::Me
     if (reservedDataType != datatype::kNone && reservedPriority >= newPriority)
         return;
     reservedDataType = dataType;
-    reservedData = data;
+    // The framework's block assignment copies even an empty block from a null pointer.
+    if (data.isEmpty())
+        reservedData.reset();
+    else
+        reservedData = data;
     reservedPriority = infra::clampThreadPriority (newPriority, "HidSequenceRequestor::setReservation");
     infra::debugFormatted ("setReq dataType => 0x%02x", dataType);
 }
