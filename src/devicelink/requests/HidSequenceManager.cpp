@@ -224,6 +224,12 @@ void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::Memory
         case datatype::kRenameChordset: onItemEditAnswer (dataType, bytes); break;
         case datatype::kQueryExportProject:
         case datatype::kQueryExportChordset: onExportQueryAnswer (dataType, bytes); break;
+        case datatype::kGetProjectInfo:
+        case datatype::kGetChordsetInfo: onListAnswer (dataType, bytes); break;
+        case datatype::kImportProjectData: onProjectImportAnswer (bytes); break;
+        case datatype::kImportChordsetData: onChordsetImportAnswer (bytes); break;
+        case datatype::kExportProjectData: onProjectExportAnswer (bytes); break;
+        case datatype::kExportChordsetData: onChordsetExportAnswer (bytes); break;
         case datatype::kGetVersionInfo: onVersionInfoAnswer (bytes); break;
         default: break;
     }

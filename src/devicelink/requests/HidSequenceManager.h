@@ -48,6 +48,14 @@ public:
     /** Marks the running import or export as cancelled; other requests are not affected. */
     void requestCancel();
 
+    // The device's project and chord-set lists (ListRequests.cpp).
+    void requestGetProjectInfo();
+    void requestGetChordsetInfo();
+
+    // Project and chord-set imports, device to computer (ImportRequests.cpp).
+    void requestImportProjectData (std::uint8_t number);
+    void requestImportChordsetData (std::uint8_t number);
+
     // Delete and rename (ItemEditRequests.cpp).
     void requestDeleteProject (std::uint8_t number);
     void requestRenameProject (std::uint8_t number, const juce::String& name);
@@ -90,6 +98,13 @@ private:
     void onItemEditAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     void onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     void onVersionInfoAnswer (const juce::MemoryBlock& bytes);
+    void onListAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void onProjectImportAnswer (const juce::MemoryBlock& bytes);
+    void onChordsetImportAnswer (const juce::MemoryBlock& bytes);
+    void onProjectExportAnswer (const juce::MemoryBlock& bytes);
+    void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
+    /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
+    void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
 
     void requestDelete (std::uint8_t dataType, std::uint8_t number);
     void requestRename (std::uint8_t dataType, std::uint8_t number, const juce::String& name);
@@ -114,6 +129,9 @@ private:
         std::atomic<bool> cancelRequested { false };
         std::atomic<int> expectedBlocks { 0 };
         std::atomic<int> receivedBlocks { 0 };
+        std::uint8_t index = 0;
+        bool firstBlockReceived = false; ///< task thread
+        bool writeFailed = false;        ///< task thread: the temporary file is not whole
     } projectImport;
 
     struct ProjectExport
@@ -130,7 +148,14 @@ private:
     {
         std::atomic<bool> active { false };
         std::atomic<bool> cancelRequested { false };
+        std::uint8_t index = 0;
+        bool blockReceived = false; ///< task thread
+        bool writeFailed = false;   ///< task thread
     } chordsetImport;
+
+    // The last accepted list answers, to tell whether a list changed (task thread).
+    juce::MemoryBlock cachedProjectInfo;
+    juce::MemoryBlock cachedChordsetInfo;
 
     struct ChordsetExport
     {

@@ -1,0 +1,182 @@
+// Imports from the simulated device through the whole stack: the file appears in the
+// data directory only when the whole item arrived; faults leave nothing behind and the
+// next import works.
+#include "CatalogueSimFixture.h"
+
+#include "DemoContent.h"
+#include "storage/AppFolders.h"
+#include "storage/ChordsetDataManager.h"
+#include "storage/ProjectDataManager.h"
+
+namespace quillby::test
+{
+namespace
+{
+    juce::MemoryBlock projectBytes (const sim::ProjectRecord& p)
+    {
+        juce::MemoryBlock bytes (p.header.data(), p.header.size());
+        for (const auto& b : p.patterns)
+            bytes.append (b.data(), b.size());
+        return bytes;
+    }
+
+    /** Puts a regular file where a folder is expected, and the folder back at the end. */
+    class FolderBlocked
+    {
+    public:
+        explicit FolderBlocked (juce::File f) : folder (std::move (f)), aside (folder.getSiblingFile (folder.getFileName() + ".aside"))
+        {
+            if (folder.isDirectory())
+                folder.moveFileTo (aside);
+            folder.replaceWithText ("not a folder");
+        }
+        ~FolderBlocked()
+        {
+            folder.deleteFile();
+            if (aside.isDirectory())
+                aside.moveFileTo (folder);
+        }
+
+    private:
+        juce::File folder, aside;
+    };
+} // namespace
+
+using ImportExchangeTest = CatalogueSimFixture;
+
+TEST_F (ImportExchangeTest, A255BlockProjectArrivesByteExact)
+{
+    seedProject (20, "BIG ONE", 255, 77);
+    startDevice();
+    connectRequestLayer();
+
+    EXPECT_EQ (importProject (20, "BIG ONE"), "importProject(174)");
+    const auto files = dataFiles ("BIG ONE_*.prj");
+    ASSERT_EQ (files.size(), 1);
+    juce::MemoryBlock arrived;
+    ASSERT_TRUE (files[0].loadFileAsData (arrived));
+    EXPECT_TRUE (arrived == projectBytes (device->snapshot().projects.at (20)));
+    EXPECT_TRUE (manager->isFinished());
+    EXPECT_GT (manager->getProgress(), 0.9) << "the progress timer followed the blocks";
+}
+
+TEST_F (ImportExchangeTest, ChordsetArrivesByteExact)
+{
+    startDevice();
+    connectRequestLayer();
+    EXPECT_EQ (run ([&] {
+        ChordsetDataManager::getInstance()->setImportName ("NEO SOUL");
+        manager->requestImportChordsetData (7);
+    }, "importChordset("), "importChordset(174)");
+    const auto files = dataFiles ("NEO SOUL_*.chs");
+    ASSERT_EQ (files.size(), 1);
+    juce::MemoryBlock arrived;
+    ASSERT_TRUE (files[0].loadFileAsData (arrived));
+    const auto snapshot = device->snapshot();
+    const auto& block = snapshot.chordsets.at (7).block;
+    EXPECT_TRUE (arrived == juce::MemoryBlock (block.data(), block.size()));
+}
+
+TEST_F (ImportExchangeTest, DeviceStatusesEndTheImportWithoutAFile)
+{
+    startDevice();
+    connectRequestLayer();
+    struct Case
+    {
+        const char* what;
+        std::function<void (sim::FaultInjector&)> fault;
+        int number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "busy", [] (sim::FaultInjector& f) { f.setBusyRequests (1); }, 1, "importProject(2005)" },
+        { "refused", [] (sim::FaultInjector& f) { f.setRefusedRequests (1); }, 1, "importProject(177)" },
+        { "no such project", [] (sim::FaultInjector&) {}, 33, "importProject(177)" },
+        // Every answer one byte long: the final status is no status at all.
+        { "answers one byte long", [] (sim::FaultInjector& f) { f.setMalformedAnswer (0x03, sim::AnswerLength::oneLong); }, 2, "importProject(176)" },
+    };
+    for (const auto& c : cases)
+    {
+        c.fault (device->faults());
+        EXPECT_EQ (importProject (c.number, "X"), c.expected) << c.what;
+        device->faults().setMalformedAnswer (0x03, sim::AnswerLength::exact);
+        EXPECT_TRUE (dataFiles().isEmpty()) << c.what;
+        EXPECT_TRUE (manager->isFinished()) << c.what;
+    }
+    EXPECT_EQ (importProject (5, "SKETCH"), "importProject(174)");
+    EXPECT_EQ (dataFiles().size(), 1);
+}
+
+TEST_F (ImportExchangeTest, CrcErrorInTheMiddleLeavesNoFileAndTheNextImportWorks)
+{
+    startDevice();
+    connectRequestLayer();
+    // HOUSE 124 has 8 further blocks; the error strikes once block 0 is written.
+    const auto temporary = AppFolders::temporaryFolder().getChildFile ("tempProject.prj");
+    const int before = log.size();
+    ProjectDataManager::getInstance()->setImportName ("HOUSE 124");
+    manager->requestImportProjectData (1);
+    ASSERT_TRUE (pumpUntil ([&] { return temporary.getSize() >= 4096; }));
+    device->faults().setCrcErrors (1);
+    ASSERT_TRUE (pumpUntil ([&] { return log.size() > before; }));
+    EXPECT_TRUE (log.since (before).startsWith ("receiveError(0x03,")) << log.since (before);
+    EXPECT_TRUE (pumpUntil ([&] { return manager->isFinished(); }));
+    EXPECT_TRUE (dataFiles().isEmpty());
+
+    EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
+    EXPECT_EQ (dataFiles().size(), 1);
+}
+
+TEST_F (ImportExchangeTest, UnplugInTheMiddleLeavesNoFileAndTheNextImportWorks)
+{
+    startDevice();
+    connectRequestLayer();
+    const int before = log.size();
+    device->faults().setDisconnectAfterPackets (12);
+    ProjectDataManager::getInstance()->setImportName ("HOUSE 124");
+    manager->requestImportProjectData (1);
+    ASSERT_TRUE (pumpUntil ([&] { return log.count ("connectionChanged") == 2; })) << "unplugged";
+    device->faults().apply ({});
+    EXPECT_TRUE (pumpUntil ([&] { return manager->isFinished(); }));
+    EXPECT_FALSE (log.since (before).contains ("importProject(")) << log.since (before);
+    EXPECT_TRUE (dataFiles().isEmpty());
+
+    ASSERT_TRUE (pumpUntil ([&] { return log.count ("connectionChanged") == 3 && manager->isConnected() && device->isConnected(); }));
+    // The engine ends the receive that the unplug cut off only when its answer wait runs
+    // out; a request handed to it before then is refused and waits for the next reset.
+    ASSERT_TRUE (pumpUntil ([&] { return engine->isIdleForTesting() && manager->getRequestor().getCurrentDataType() == 0xFF; }));
+    EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
+    EXPECT_EQ (dataFiles().size(), 1);
+}
+
+TEST_F (ImportExchangeTest, TemporaryFileThatCannotBeWrittenStopsTheDeviceAtOnce)
+{
+    startDevice();
+    connectRequestLayer();
+    {
+        const FolderBlocked blocked (AppFolders::temporaryFolder());
+        // 176 as soon as block 0 cannot be written (verdict 2), then the final status.
+        EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(176) importProject(176)");
+        EXPECT_EQ (deviceLog.count ("stopped by the computer after block 0"), 1);
+        EXPECT_TRUE (dataFiles().isEmpty());
+    }
+    EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
+}
+
+TEST_F (ImportExchangeTest, DataDirectoryThatCannotBeWrittenReportsAFailure)
+{
+    startDevice();
+    connectRequestLayer();
+    {
+        const FolderBlocked blocked (dataDirectory);
+        EXPECT_EQ (importProject (5, "SKETCH"), "importProject(176)");
+        EXPECT_EQ (run ([&] {
+            ChordsetDataManager::getInstance()->setImportName ("POP");
+            manager->requestImportChordsetData (0);
+        }, "importChordset("), "importChordset(176)");
+    }
+    EXPECT_TRUE (dataFiles().isEmpty());
+    EXPECT_EQ (importProject (5, "SKETCH"), "importProject(174)");
+    EXPECT_EQ (dataFiles().size(), 1);
+}
+} // namespace quillby::test
