@@ -230,6 +230,10 @@ void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::Memory
         case datatype::kImportChordsetData: onChordsetImportAnswer (bytes); break;
         case datatype::kExportProjectData: onProjectExportAnswer (bytes); break;
         case datatype::kExportChordsetData: onChordsetExportAnswer (bytes); break;
+        case datatype::kGetPatternInfo:
+        case datatype::kImportPatternData:
+        case datatype::kQueryExportPattern:
+        case datatype::kExportPatternData: onPatternAnswer (dataType, bytes); break;
         case datatype::kGetVersionInfo: onVersionInfoAnswer (bytes); break;
         default: break;
     }

@@ -56,6 +56,12 @@ public:
     void requestImportProjectData (std::uint8_t number);
     void requestImportChordsetData (std::uint8_t number);
 
+    // The device's current pattern, to a MIDI file and from one (PatternRequests.cpp).
+    void requestGetPatternInfo();
+    void requestImportPatternData();
+    void requestQueryExportablePattern (const juce::File& midiFile);
+    void requestExportPatternData();
+
     // Delete and rename (ItemEditRequests.cpp).
     void requestDeleteProject (std::uint8_t number);
     void requestRenameProject (std::uint8_t number, const juce::String& name);
@@ -103,6 +109,7 @@ private:
     void onChordsetImportAnswer (const juce::MemoryBlock& bytes);
     void onProjectExportAnswer (const juce::MemoryBlock& bytes);
     void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
+    void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
     void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
 
@@ -164,6 +171,9 @@ private:
         std::atomic<bool> cancelRequested { false };
         juce::File source;
     } chordsetExport;
+
+    juce::File patternExportFile;              ///< task thread
+    std::atomic<bool> patternImportRunning { false };
 
     std::unique_ptr<HidSequenceRequestor> requestor;
 
