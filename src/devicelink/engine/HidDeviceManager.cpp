@@ -116,6 +116,13 @@ double HidDeviceManager::getRecvProgress() const
     return recvThread->getProgress();
 }
 
+bool HidDeviceManager::isIdleForTesting() const
+{
+    const juce::ScopedLock sl (lock);
+    return sendThread->getStatus() == HidDeviceSendThread::kDoNothing
+           && recvThread->getStatus() == HidDeviceRecvThread::kDoNothing && ! recvThread->hasUnreadPacket();
+}
+
 bool HidDeviceManager::writeReport (const std::uint8_t* report, std::size_t count)
 {
     const juce::ScopedLock sl (lock);

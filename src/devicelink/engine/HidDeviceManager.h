@@ -72,6 +72,10 @@ public:
     double getSendProgress() const;
     double getRecvProgress() const;
 
+    /** True while neither transfer thread works nor has a packet waiting for it, so that
+        tests and the fuzz harness can tell when a packet sequence has been dealt with. */
+    bool isIdleForTesting() const;
+
     /** The product polls once a second; tests may poll faster (0 restores 1000 ms). */
     static void setPollIntervalMsForTesting (int ms) noexcept;
 

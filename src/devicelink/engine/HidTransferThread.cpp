@@ -38,6 +38,12 @@ void HidTransferThread::storePacket (const std::uint8_t* p)
     event.signal();
 }
 
+bool HidTransferThread::hasUnreadPacket() const
+{
+    const juce::ScopedLock sl (m_pHidDevMgr->getLock());
+    return packetSerial != seenSerial;
+}
+
 bool HidTransferThread::takeStoredPacket (hidpacket::Packet& out)
 {
     const juce::ScopedLock sl (m_pHidDevMgr->getLock());

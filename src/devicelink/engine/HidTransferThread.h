@@ -23,6 +23,9 @@ public:
     /** Routing, under the engine's lock: keeps the packet (replacing an unread one) and wakes the thread. */
     void storePacket (const std::uint8_t* packet);
 
+    /** True when a packet was stored that the thread has not taken yet; any thread. */
+    bool hasUnreadPacket() const;
+
     /** Product limits for one wait for an answer and the number of tries. */
     static constexpr int kAnswerWaitMs = 300000;
     static constexpr int kMaxTries = 5;
