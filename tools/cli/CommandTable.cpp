@@ -1,6 +1,13 @@
 #include "CommandTable.h"
 
+#include "BackupCommand.h"
+#include "DeleteCommand.h"
+#include "ExportCommand.h"
+#include "ImportCommand.h"
+#include "ListCommand.h"
+#include "PatternCommand.h"
 #include "QuantiseCommand.h"
+#include "RenameCommand.h"
 #include "RenderCommand.h"
 
 namespace quillby::cli
@@ -10,6 +17,13 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     std::vector<std::unique_ptr<CliCommand>> commands;
     commands.push_back (std::make_unique<RenderCommand>());
     commands.push_back (std::make_unique<QuantiseCommand>());
+    commands.push_back (std::make_unique<ListCommand>());
+    commands.push_back (std::make_unique<ImportCommand>());
+    commands.push_back (std::make_unique<ExportCommand>());
+    commands.push_back (std::make_unique<RenameCommand>());
+    commands.push_back (std::make_unique<DeleteCommand>());
+    commands.push_back (std::make_unique<PatternCommand>());
+    commands.push_back (std::make_unique<BackupCommand>());
     return commands;
 }
 } // namespace quillby::cli

@@ -15,7 +15,18 @@ enum ExitCode
     kExitConversionUnfinished = 7,     // the sequencer did not reach the end bar (2002)
     kExitNothingRecorded = 8,          // the pattern plays nothing in the bars asked for (2003)
     kExitOutputNotWritten = 9,         // the output file cannot be written (2003 for render)
-    kExitMidiFileRejected = 10         // the MIDI file cannot be turned into a pattern
+    kExitMidiFileRejected = 10,        // the MIDI file cannot be turned into a pattern
+    // Device commands.
+    kExitNoDevice = 11,                // no device connected, or it went away
+    kExitTransferFailed = 12,          // a transfer to or from the device failed
+    kExitDeviceFailure = 13,           // 0175, 0176 or another code the device link reports
+    kExitRefused = 14,                 // refused by the device (0177)
+    kExitNoRoom = 15,                  // no room on the device (2001)
+    kExitBusy = 16,                    // the device is busy (2005)
+    kExitCancelled = 17,               // cancelled with Ctrl+C
+    kExitNameRefused = 18,             // refused before asking the device: name, duplicate, item in use
+    kExitNoSuchItem = 19,              // no such item on the device
+    kExitNoAnswer = 20                 // the device went silent
 };
 
 /** The table printed by --help. */

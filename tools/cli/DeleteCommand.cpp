@@ -1,0 +1,56 @@
+#include "DeleteCommand.h"
+
+#include "CliReport.h"
+#include "ExitCodes.h"
+#include "storage/ProjectDataManager.h"
+
+namespace quillby::cli
+{
+std::string DeleteCommand::synopsis() const { return "delete project|chordset ID [--device PATH]"; }
+
+std::string DeleteCommand::description() const
+{
+    return "Deletes an item from the device. The project in use on the device cannot be deleted.";
+}
+
+std::string DeleteCommand::checkArguments (const CliArguments& arguments)
+{
+    const auto& p = arguments.positional();
+    const auto k = p.size() == 2 ? kindFrom (p[0]) : std::nullopt;
+    if (! k)
+        return "say \"project\" or \"chordset\" and the item's ID";
+    kind = *k;
+    const auto n = numberFrom (p[1], kind);
+    if (! n)
+        return "\"" + p[1] + "\" is not a " + word (kind) + " ID";
+    number = *n;
+    return {};
+}
+
+int DeleteCommand::runOnDevice (DeviceSession& session)
+{
+    const bool project = kind == ItemKind::project;
+    const auto operation = std::string ("delete ") + word (kind) + " " + std::to_string (number);
+    if (const int exit = fetchList (session, kind); exit != kExitOk)
+        return exit;
+    const auto itemName = nameOnDevice (kind, number);
+    if (! itemName)
+        return fail (kExitNoSuchItem, operation + ": the device has no such " + word (kind));
+    if (project && ProjectDataManager::getInstance()->getCurrentProjectId() == number)
+        return fail (kExitNameRefused, operation + ": the project is in use on the device");
+
+    auto& requests = session.requests();
+    const auto event = session.run (
+        [&] {
+            if (project)
+                requests.requestDeleteProject (static_cast<std::uint8_t> (number));
+            else
+                requests.requestDeleteChordset (static_cast<std::uint8_t> (number));
+        },
+        { project ? "deleteProject" : "deleteChordset" });
+    if (const int exit = conclude (operation, event, false); exit != kExitOk)
+        return exit;
+    report ("deleted " + std::string (word (kind)) + " " + std::to_string (number) + " \"" + itemName->toStdString() + "\"");
+    return kExitOk;
+}
+} // namespace quillby::cli

@@ -1,0 +1,114 @@
+#include "DeviceCommand.h"
+
+#include "CliReport.h"
+#include "ExitCodes.h"
+#include "devicelink/requests/RequestCodes.h"
+#include "storage/PelkoChordsetListModel.h"
+#include "storage/PelkoProjectListModel.h"
+
+namespace quillby::cli
+{
+namespace
+{
+    std::string codeText (int code) { return juce::String::formatted ("%04d", code).toStdString(); }
+} // namespace
+
+CliArguments::Spec DeviceCommand::argumentSpec() const
+{
+    CliArguments::Spec spec;
+    spec.valueOptions = valueOptions();
+    spec.valueOptions.insert ("--device");
+    return spec;
+}
+
+int DeviceCommand::run (const CliArguments& arguments)
+{
+    if (const auto error = checkArguments (arguments); ! error.empty())
+        return fail (kExitUsage, name() + ": " + error + " (see " + name() + " --help)");
+
+    DeviceSession session (arguments.get ("--device"));
+    if (! session.connect())
+        return fail (kExitNoDevice, name() + ": no Quillby is connected (start quillby-sim, or give its socket with --device or QUILLBY_VIRTUAL_DEVICE)");
+    return runOnDevice (session);
+}
+
+std::optional<ItemKind> DeviceCommand::kindFrom (const std::string& text)
+{
+    if (text == "project" || text == "projects")
+        return ItemKind::project;
+    if (text == "chordset" || text == "chordsets")
+        return ItemKind::chordset;
+    return std::nullopt;
+}
+
+std::optional<int> DeviceCommand::numberFrom (const std::string& text, ItemKind kind)
+{
+    const int limit = kind == ItemKind::project ? 63 : 99;
+    if (text.empty() || text.size() > 3 || ! juce::String (text).containsOnly ("0123456789"))
+        return std::nullopt;
+    const int value = std::stoi (text);
+    if (value > limit)
+        return std::nullopt;
+    return value;
+}
+
+int DeviceCommand::fetchList (DeviceSession& session, ItemKind kind)
+{
+    const bool project = kind == ItemKind::project;
+    auto& requests = session.requests();
+    const auto event = session.run ([&] { project ? requests.requestGetProjectInfo() : requests.requestGetChordsetInfo(); },
+                                    { project ? "projectInfo" : "chordsetInfo" });
+    return conclude (std::string ("list ") + (project ? "projects" : "chord sets"), event, false);
+}
+
+std::optional<juce::String> DeviceCommand::nameOnDevice (ItemKind kind, int number)
+{
+    const auto find = [number] (const auto& rows) -> std::optional<juce::String> {
+        for (const auto& row : *rows)
+            if (row.index == number)
+                return row.name;
+        return std::nullopt;
+    };
+    if (kind == ItemKind::project)
+        return find (PelkoProjectListModel::getInstance()->getRows());
+    return find (PelkoChordsetListModel::getInstance()->getRows());
+}
+
+int DeviceCommand::conclude (const std::string& operation, const DeviceSession::Event& event, bool cancelled)
+{
+    if (cancelled)
+        return fail (kExitCancelled, operation + ": cancelled");
+    const auto& e = event.name;
+    if (e == "disconnected")
+        return fail (kExitNoDevice, operation + ": the device was disconnected");
+    if (e == "noAnswer")
+        return fail (kExitNoAnswer, operation + ": the device did not answer");
+    if (e == "sendError")
+        return fail (kExitTransferFailed, operation + ": sending to the device failed (transfer result " + std::to_string (event.code) + ")");
+    if (e == "receiveError")
+        return fail (kExitTransferFailed, operation + ": receiving from the device failed (transfer result " + std::to_string (event.code) + ")");
+    if (e == "readProjectFileError" || e == "readChordsetFileError")
+        return fail (kExitUnreadableInput, operation + ": the file cannot be read or is not a Quillby file");
+    if (e == "readSmfError")
+        return fail (kExitMidiFileRejected, operation + ": the MIDI file cannot be turned into a pattern");
+
+    const auto code = event.code;
+    const auto line = [&] (const std::string& what) { return operation + ": " + what + " (" + codeText (code) + ")"; };
+    switch (code)
+    {
+        case resultcode::kSuccess: return kExitOk;
+        case resultcode::kWrongSize: return fail (kExitDeviceFailure, line ("the device's answer has the wrong size"));
+        case resultcode::kFailure: return fail (kExitDeviceFailure, line ("failed"));
+        case resultcode::kRefused: return fail (kExitRefused, line ("refused by the device"));
+        case resultcode::kNoRoom: return fail (kExitNoRoom, line ("no room on the device"));
+        case resultcode::kBusy: return fail (kExitBusy, line ("the device is busy"));
+        case resultcode::kDevicePatternOld:
+            return fail (kExitDevicePatternOld, line ("The pattern data of Quillby is old. Please upgrade the firmware of Quillby."));
+        case resultcode::kApplicationPatternOld:
+            return fail (kExitApplicationPatternOld, line ("The pattern data of Quillby Manager is old. Please upgrade Quillby Manager."));
+        case resultcode::kPatternCheckFailed: return fail (kExitConversionUnfinished, line ("the received pattern cannot be converted"));
+        case resultcode::kMidiFileNotWritten: return fail (kExitOutputNotWritten, line ("the MIDI file cannot be written"));
+        default: return fail (kExitDeviceFailure, line ("Communication Error"));
+    }
+}
+} // namespace quillby::cli

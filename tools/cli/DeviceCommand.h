@@ -1,0 +1,45 @@
+#pragma once
+// What the device commands share: the "--device PATH" option (the simulated device's
+// socket; QUILLBY_VIRTUAL_DEVICE otherwise), the session set-up, the item words
+// "project" and "chordset", fetching the device lists, and turning a result event
+// into one line on standard error and an exit code. Main thread.
+#include <optional>
+
+#include "CliCommand.h"
+#include "DeviceSession.h"
+
+namespace quillby::cli
+{
+enum class ItemKind
+{
+    project,
+    chordset
+};
+
+class DeviceCommand : public CliCommand
+{
+public:
+    CliArguments::Spec argumentSpec() const final;
+    int run (const CliArguments& arguments) final;
+
+    static const char* word (ItemKind kind) { return kind == ItemKind::project ? "project" : "chord set"; }
+    /** One line naming the operation and the code; answers the exit code (0 for 174). */
+    static int conclude (const std::string& operation, const DeviceSession::Event& event, bool cancelled);
+
+protected:
+    /** Options of the command itself that take a value. */
+    virtual std::set<std::string> valueOptions() const { return {}; }
+    /** Checks the arguments before the device is asked anything; an empty text when they are fine. */
+    virtual std::string checkArguments (const CliArguments& arguments) = 0;
+    virtual int runOnDevice (DeviceSession& session) = 0;
+
+    static std::optional<ItemKind> kindFrom (const std::string& word);
+    /** An item number in range for the kind (0-63, 0-99); none otherwise. */
+    static std::optional<int> numberFrom (const std::string& text, ItemKind kind);
+
+    /** Asks for the device list of the kind; 0, or the exit code of a failure already reported. */
+    static int fetchList (DeviceSession& session, ItemKind kind);
+    /** The name of the item on the device list; none when the list has no such item. */
+    static std::optional<juce::String> nameOnDevice (ItemKind kind, int number);
+};
+} // namespace quillby::cli

@@ -1,0 +1,153 @@
+#include "DeviceSession.h"
+
+#include "devicelink/hid/VirtualSocketTransport.h"
+#include "infra/Log.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace quillby::cli
+{
+namespace
+{
+    std::atomic<int> interrupts { 0 };
+
+    extern "C" void onInterrupt (int)
+    {
+        // The first Ctrl+C asks for a cancel; the second ends the program the usual way.
+        if (interrupts.fetch_add (1) >= 1)
+        {
+            std::signal (SIGINT, SIG_DFL);
+            std::raise (SIGINT);
+        }
+    }
+
+    // The device link traces every report and request to the debugger output; on a
+    // terminal that would bury the program's own lines.
+    void discardDebugOutput (const juce::String&) {}
+
+    /** Events that end every run, whatever the request. */
+    bool endsAnyRun (const std::string& name)
+    {
+        return name == "sendError" || name == "receiveError";
+    }
+} // namespace
+
+DeviceSession::DeviceSession (const std::string& socketPath)
+{
+    infra::LogTestHooks::setDebugOutputSink (&discardDebugOutput);
+    if (! socketPath.empty())
+        ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    engine = HidDeviceManager::getInstance();
+    manager = HidSequenceManager::getInstance();
+    manager->addListener (this);
+    engine->setListener (manager);
+}
+
+DeviceSession::~DeviceSession()
+{
+    // The application's order: the engine goes first, then the request layer.
+    engine->stop();
+    HidDeviceManager::deleteInstance();
+    HidSequenceManager::deleteInstance();
+    std::signal (SIGINT, SIG_DFL);
+}
+
+bool DeviceSession::connect()
+{
+    const auto limit = juce::Time::getMillisecondCounter() + (juce::uint32) kConnectLimitMs;
+    while (! manager->isConnected() && juce::Time::getMillisecondCounter() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return manager->isConnected();
+}
+
+void DeviceSession::add (Event e)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    events.push_back (std::move (e));
+}
+
+void DeviceSession::drawProgress (const std::string& label, double progress)
+{
+    constexpr int kWidth = 30;
+    const int percent = juce::jlimit (0, 100, (int) (progress * 100.0));
+    if (percent == lastDrawnPercent)
+        return;
+    lastDrawnPercent = percent;
+    const int filled = percent * kWidth / 100;
+    std::fprintf (stderr, "\r%s [%s%s] %3d%%", label.c_str(), std::string ((size_t) filled, '#').c_str(),
+                  std::string ((size_t) (kWidth - filled), '.').c_str(), percent);
+    std::fflush (stderr);
+}
+
+DeviceSession::Event DeviceSession::run (const std::function<void()>& request, const std::set<std::string>& finals,
+                                         const std::string& progressLabel)
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        events.clear();
+    }
+    heard.clear();
+    cancelled = false;
+    lastDrawnPercent = -1;
+    interrupts = 0;
+    std::signal (SIGINT, onInterrupt);
+
+    request();
+
+    Event result { "noAnswer", 0, {} };
+    auto lastActivity = juce::Time::getMillisecondCounter();
+    double lastProgress = -1.0;
+    for (bool done = false; ! done;)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (interrupts.load() > 0 && ! cancelled)
+        {
+            cancelled = true;
+            manager->requestCancel();
+        }
+        if (! manager->isConnected())
+        {
+            result = { "disconnected", 0, {} };
+            break;
+        }
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            while (! events.empty() && ! done)
+            {
+                auto e = std::move (events.front());
+                events.pop_front();
+                lastActivity = now;
+                heard.insert (e.name);
+                if (finals.count (e.name) != 0 || endsAnyRun (e.name))
+                {
+                    result = std::move (e);
+                    done = true;
+                }
+            }
+        }
+        const auto progress = manager->getProgress();
+        if (progress != lastProgress)
+        {
+            lastProgress = progress;
+            lastActivity = now;
+        }
+        if (! progressLabel.empty())
+            drawProgress (progressLabel, progress);
+        if (! done && now - lastActivity > (juce::uint32) kSilenceLimitMs)
+            break;
+    }
+    if (! progressLabel.empty())
+    {
+        if (result.code == 174)
+            drawProgress (progressLabel, 1.0);
+        std::fprintf (stderr, "\n");
+        std::fflush (stderr);
+    }
+    std::signal (SIGINT, SIG_DFL);
+    return result;
+}
+} // namespace quillby::cli

@@ -1,0 +1,95 @@
+#pragma once
+// A connection to the device for one device command: the framework's message loop, the
+// transfer engine and the application's request layer (HidSequenceManager), with this
+// session as one more HidSequenceManagerListener. A command makes a request, then
+// waits for its result event while the loop runs; transfers draw a progress bar on
+// standard error, and Ctrl+C cancels a running transfer as the progress window's Cancel
+// does (a second Ctrl+C ends the program at once).
+//
+// Threads: everything here runs on the program's main thread, which is the message
+// thread; the listener callbacks arrive on the request layer's threads and are queued.
+#include <juce_events/juce_events.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "devicelink/requests/HidSequenceManager.h"
+
+namespace quillby::cli
+{
+class DeviceSession : private HidSequenceManagerListener
+{
+public:
+    /** One thing the request layer reported: "importProject" with its code, "sendError"
+        with the transfer result in code, "readSmfError", ... */
+    struct Event
+    {
+        std::string name;
+        int code = 0;
+        juce::File file; ///< importPattern only
+    };
+
+    /** Uses the simulated device on 'socketPath' when it is not empty. */
+    explicit DeviceSession (const std::string& socketPath);
+    ~DeviceSession() override;
+
+    /** Waits for the device; false when none appeared in time. */
+    bool connect();
+
+    HidSequenceManager& requests() noexcept { return *manager; }
+
+    /** Makes the request and runs the loop until one of 'finals' arrives, or an engine
+        error, a disconnection ("disconnected") or a long silence ("noAnswer").
+        'progressLabel' non-empty: a progress bar with this label on standard error. */
+    Event run (const std::function<void()>& request, const std::set<std::string>& finals,
+               const std::string& progressLabel = {});
+
+    /** True when the last run heard this event, final or not. */
+    bool saw (const std::string& name) const { return heard.count (name) != 0; }
+
+    /** True when Ctrl+C asked for a cancel during the last run. */
+    bool wasCancelled() const noexcept { return cancelled; }
+
+    /** Quiet seconds after which a run gives up. */
+    static constexpr int kSilenceLimitMs = 20000;
+    static constexpr int kConnectLimitMs = 5000;
+
+private:
+    void add (Event e);
+    void drawProgress (const std::string& label, double progress);
+
+    void getProjectInfoResponsed (int c, bool) override { add ({ "projectInfo", c, {} }); }
+    void getChordsetInfoResponsed (int c, bool) override { add ({ "chordsetInfo", c, {} }); }
+    void deleteProjectResponsed (int c) override { add ({ "deleteProject", c, {} }); }
+    void renameProjectResponsed (int c) override { add ({ "renameProject", c, {} }); }
+    void importProjectDataResponsed (int c) override { add ({ "importProject", c, {} }); }
+    void queryExportProjectResponsed (int c) override { add ({ "queryExportProject", c, {} }); }
+    void exportProjectDataResponsed (int c) override { add ({ "exportProject", c, {} }); }
+    void deleteChordsetResponsed (int c) override { add ({ "deleteChordset", c, {} }); }
+    void renameChordsetResponsed (int c) override { add ({ "renameChordset", c, {} }); }
+    void importChordsetDataResponsed (int c) override { add ({ "importChordset", c, {} }); }
+    void queryExportChordsetResponsed (int c) override { add ({ "queryExportChordset", c, {} }); }
+    void exportChordsetDataResponsed (int c) override { add ({ "exportChordset", c, {} }); }
+    void getPatternInfoResponsed (int c) override { add ({ "patternInfo", c, {} }); }
+    void importPatternDataResponsed (juce::File f, int c) override { add ({ "importPattern", c, f }); }
+    void queryExportPatternResponsed (int c) override { add ({ "queryExportPattern", c, {} }); }
+    void exportPatternDataResponsed (int c) override { add ({ "exportPattern", c, {} }); }
+    void readProjectFileErrorOccurred() override { add ({ "readProjectFileError", 0, {} }); }
+    void readChordsetFileErrorOccurred() override { add ({ "readChordsetFileError", 0, {} }); }
+    void readSmfErrorOccurred() override { add ({ "readSmfError", 0, {} }); }
+    void sendErrorOccurred (std::uint8_t, HidDeviceManager::eResult r) override { add ({ "sendError", (int) r, {} }); }
+    void receiveErrorOccurred (std::uint8_t, HidDeviceManager::eResult r) override { add ({ "receiveError", (int) r, {} }); }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    HidDeviceManager* engine = nullptr;
+    HidSequenceManager* manager = nullptr;
+    std::mutex lock;
+    std::deque<Event> events;
+    std::set<std::string> heard;
+    bool cancelled = false;
+    int lastDrawnPercent = -1;
+};
+} // namespace quillby::cli

@@ -1,0 +1,16 @@
+#pragma once
+// One item imported from the device into a folder, as the pages do it: the data
+// directory pointed at the folder for the transfer (and back afterwards), the import
+// name set from the device list, the request, and the file that appeared. Shared by
+// "import" and "backup". Main thread.
+#include "DeviceCommand.h"
+
+namespace quillby::cli
+{
+struct ItemTransfer
+{
+    /** 0 with the new file's path in 'created', or the exit code of a failure already reported. */
+    static int importItem (DeviceSession& session, ItemKind kind, int number, const juce::String& name,
+                           const juce::File& folder, juce::File& created);
+};
+} // namespace quillby::cli
