@@ -124,6 +124,7 @@ TEST_F (ExportTest, OneBarExportedAsFourRepeatsInAFreshTemporaryFolder)
         expected.insert (expected.end(), { { bar == 0 ? 1 : start, 60 }, { -(start + 120), 60 }, { start + 960, 67 }, { -(start + 1200), 67 } });
     }
     EXPECT_EQ (notesIn (result.file), expected);
+    EXPECT_EQ (readWithMido (result.file), readWithJuce (result.file));
 }
 
 TEST_F (ExportTest, TwoExportsInTheSameSecondLandInDifferentFolders)

@@ -1,6 +1,7 @@
 // Pattern -> MIDI file -> pattern keeps everything a MIDI file can carry.
 #include <gtest/gtest.h>
 
+#include "MidiFileEvents.h"
 #include "PatternBlocks.h"
 #include "devicelink/requests/RequestCodes.h"
 #include "pattern/midi/PatternDataManager.h"
@@ -25,6 +26,7 @@ TEST (RoundTripTest, NotesVelocitiesAndGatesSurvive)
     manager.setImportLength (2);
     const auto exported = manager.exportPatternData (deviceBlockFor (original).getData(), kReceivedPatternBlockSize);
     ASSERT_EQ (exported.code, resultcode::kSuccess);
+    EXPECT_EQ (readWithMido (exported.file), readWithJuce (exported.file));
 
     juce::MemoryBlock block;
     ASSERT_TRUE (manager.makePatternBlock (exported.file, block));
