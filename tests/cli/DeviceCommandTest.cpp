@@ -1,0 +1,261 @@
+// quillby-cli's device commands as a user runs them, against the simulated device in
+// this process on its socket: what each prints, the files it writes, what reaches the
+// device, the refusals made before asking it, and Ctrl+C during a transfer.
+#include <gtest/gtest.h>
+
+#include "DemoContent.h"
+#include "SimDevice.h"
+#include "TestSupport.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace quillby::test
+{
+namespace
+{
+    struct CliRun
+    {
+        int exitCode = -1;
+        juce::String out, err;
+    };
+
+    /** Device log lines, kept for the checks. */
+    class DeviceLog
+    {
+    public:
+        void add (const std::string& line)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            lines.push_back (line);
+        }
+        int count (const std::string& text) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return (int) std::count_if (lines.begin(), lines.end(), [&] (auto& l) { return l.find (text) != std::string::npos; });
+        }
+
+    private:
+        mutable std::mutex lock;
+        std::vector<std::string> lines;
+    };
+
+    juce::String withoutFrameworkBanner (const juce::String& s)
+    {
+        return s.startsWith ("JUCE v") ? s.fromFirstOccurrenceOf ("\n", false, false) : s;
+    }
+} // namespace
+
+class DeviceCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { startDevice(); }
+
+    void startDevice (sim::FaultSettings faults = {})
+    {
+        device.reset();
+        sim::SimDevice::Options o;
+        o.socketPath = socket.getFullPathName().toStdString();
+        o.stateFolder = folder / "state";
+        o.faults = std::move (faults);
+        o.logSink = [this] (const std::string& l) { log.add (l); };
+        device = std::make_unique<sim::SimDevice> (o);
+        ASSERT_TRUE (device->start());
+    }
+
+    /** Starts quillby-cli in the folder on the device's socket; answers its process id. */
+    pid_t spawn (const juce::StringArray& arguments)
+    {
+        std::vector<std::string> args { QUILLBY_CLI_EXECUTABLE };
+        for (auto& a : arguments)
+            args.push_back (a.toStdString());
+        args.push_back ("--device");
+        args.push_back (socket.getFullPathName().toStdString());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, outFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen (&actions, 2, errFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const auto previous = juce::File::getCurrentWorkingDirectory();
+        folder.get().setAsCurrentWorkingDirectory();
+        pid_t pid = 0;
+        const int started = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        previous.setAsCurrentWorkingDirectory();
+        posix_spawn_file_actions_destroy (&actions);
+        EXPECT_EQ (started, 0);
+        return started == 0 ? pid : 0;
+    }
+
+    CliRun finish (pid_t pid)
+    {
+        CliRun r;
+        int status = 0;
+        // The program ends by itself: every wait in it has a limit.
+        if (pid > 0 && ::waitpid (pid, &status, 0) == pid)
+            r.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        r.out = outFile.loadFileAsString();
+        r.err = withoutFrameworkBanner (errFile.loadFileAsString());
+        return r;
+    }
+
+    CliRun run (const juce::StringArray& arguments) { return finish (spawn (arguments)); }
+
+    juce::File file (const juce::String& name) const { return folder / name; }
+
+    TempFolder folder;
+    juce::File socket = folder / "sim.sock";
+    juce::File outFile = folder / "stdout.txt";
+    juce::File errFile = folder / "stderr.txt";
+    DeviceLog log;
+    std::unique_ptr<sim::SimDevice> device;
+};
+
+TEST_F (DeviceCommandTest, ListsShowTheDeviceContent)
+{
+    auto r = run ({ "list", "projects" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (r.out.contains ("001  HOUSE 124"));
+    EXPECT_TRUE (r.out.contains ("room for 59 more projects and 1009 pattern blocks; project 0 is in use")) << r.out;
+    r = run ({ "list", "chordsets" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (r.out.contains ("007  NEO SOUL"));
+}
+
+TEST_F (DeviceCommandTest, ImportExportRenameDeleteAndBackupChangeWhatTheyShould)
+{
+    auto r = run ({ "import", "project", "1", "--to", "out" });
+    ASSERT_EQ (r.exitCode, 0) << r.err;
+    const auto imported = file ("out").findChildFiles (juce::File::findFiles, false, "HOUSE 124_*.prj");
+    ASSERT_EQ (imported.size(), 1);
+    EXPECT_TRUE (r.out.contains ("imported project 1 \"HOUSE 124\" to " + imported[0].getFullPathName()));
+    EXPECT_TRUE (r.err.contains ("100%")) << "the progress bar";
+    const auto original = device->snapshot().projects.at (1);
+    EXPECT_EQ (imported[0].getSize(), (juce::int64) (4096 * (1 + original.patterns.size())));
+
+    EXPECT_EQ (run ({ "delete", "project", "1" }).exitCode, 0);
+    EXPECT_EQ (device->snapshot().projects.count (1), 0u);
+    r = run ({ "export", "project", imported[0].getFullPathName() });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (r.out.contains ("exported project \"HOUSE 124\" with 8 pattern blocks to the device"));
+    const auto s = device->snapshot();
+    EXPECT_TRUE (std::any_of (s.projects.begin(), s.projects.end(), [&] (auto& p) {
+        return p.second.header == original.header && p.second.patterns == original.patterns;
+    }));
+
+    r = run ({ "rename", "chordset", "7", "DEEP SOUL" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_EQ (device->snapshot().chordsets.at (7).name(), "DEEP SOUL");
+
+    r = run ({ "backup", "bk" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*.prj").size(), 5);
+    EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*.chs").size(), 3);
+}
+
+TEST_F (DeviceCommandTest, PatternGoesToAMidiFileAndBack)
+{
+    auto r = run ({ "pattern", "get", "--bars", "2", "-o", "p.mid" });
+    ASSERT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_GT (file ("p.mid").getSize(), 30);
+    r = run ({ "pattern", "send", "p.mid", "--bars", "2" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_EQ (log.count ("taken as the current pattern, 2 bars"), 1);
+}
+
+TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "rename", "project", "5", "" }, 18, "rename project 5: the name is empty" },
+        { { "rename", "project", "5", "THIRTEEN CHAR" }, 18, "rename project 5: the name is longer than 12 characters" },
+        { { "rename", "chordset", "0", "SIXTEEN CHARS XX" }, 18, "rename chord set 0: the name is longer than 15 characters" },
+        { { "rename", "project", "5", "A/B" }, 18, "rename project 5: the name has a character that is not allowed" },
+        { { "rename", "project", "5", "HOUSE 124" }, 18, "rename project 5: the device already has a project named \"HOUSE 124\"" },
+        { { "rename", "project", "0", "OTHER" }, 18, "rename project 0: the project is in use on the device" },
+        { { "delete", "project", "0" }, 18, "delete project 0: the project is in use on the device" },
+        { { "delete", "chordset", "50" }, 19, "delete chord set 50: the device has no such chord set" },
+        { { "import", "project", "33" }, 19, "import: the device has no project 33" },
+        { { "import", "project", "64" }, 2, "import: \"64\" is not a project ID" },
+        { { "export", "project", "missing.prj" }, 3, "export project: cannot read" },
+        { { "pattern", "send", "missing.mid" }, 3, "pattern send: cannot read" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = run (c.arguments);
+        EXPECT_EQ (r.exitCode, c.exitCode) << c.arguments.joinIntoString (" ") << ": " << r.err;
+        EXPECT_TRUE (r.err.startsWith (juce::String ("quillby-cli: ") + c.message)) << r.err;
+        EXPECT_EQ (r.err.trimEnd().indexOfChar ('\n'), -1) << "one line: " << r.err;
+    }
+    EXPECT_EQ (log.count ("<- 0x01"), 0) << "no delete reached the device";
+    EXPECT_EQ (log.count ("<- 0x02"), 0) << "no rename reached the device";
+    EXPECT_EQ (log.count ("<- 0x03"), 0) << "no import reached the device";
+}
+
+TEST_F (DeviceCommandTest, DeviceFailuresNameTheOperationAndTheCode)
+{
+    file ("bad.mid").replaceWithText ("no MIDI here");
+    const auto project = sim::makeDemoProject ("NEW ONE", 1, 4);
+    juce::MemoryBlock bytes (project.header.data(), project.header.size());
+    bytes.append (project.patterns[0].data(), project.patterns[0].size());
+    file ("new.prj").replaceWithData (bytes.getData(), bytes.getSize());
+
+    struct Case
+    {
+        std::function<void (sim::FaultInjector&)> fault;
+        juce::StringArray arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { [] (sim::FaultInjector& f) { f.setNoRoom (true); }, { "export", "project", "new.prj" }, 15, "export project \"NEW ONE\": no room on the device (2001)" },
+        { [] (sim::FaultInjector& f) { f.setRefusedRequests (2); }, { "import", "chordset", "0" }, 13, "list chord sets: failed (0176)" },
+        { [] (sim::FaultInjector& f) { f.setBusyRequests (1); }, { "list", "chordsets" }, 16, "list chord sets: the device is busy (2005)" },
+        { [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kOldPatternVersion); }, { "pattern", "get", "-o", "x.mid" }, 5, "pattern get: The pattern data of Quillby is old." },
+        { [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kNewPatternVersion); }, { "pattern", "send", "bad.mid" }, 6, "pattern send: The pattern data of Quillby Manager is old." },
+        { [] (sim::FaultInjector&) {}, { "pattern", "send", "bad.mid" }, 10, "pattern send: the MIDI file cannot be turned into a pattern" },
+        { [] (sim::FaultInjector& f) { f.setMalformedAnswer (0x50, sim::AnswerLength::oneLong); }, { "list", "chordsets" }, 13, "list chord sets: the device's answer has the wrong size (0175)" },
+        { [] (sim::FaultInjector& f) { f.setCrcErrors (1); }, { "list", "projects" }, 12, "list projects: receiving from the device failed (transfer result 11)" },
+    };
+    for (const auto& c : cases)
+    {
+        c.fault (device->faults());
+        const auto r = run (c.arguments);
+        device->faults().apply ({});
+        EXPECT_EQ (r.exitCode, c.exitCode) << c.arguments.joinIntoString (" ") << ": " << r.err;
+        EXPECT_TRUE (r.err.contains (juce::String ("quillby-cli: ") + c.message)) << r.err;
+    }
+    EXPECT_FALSE (file ("x.mid").exists());
+
+    device.reset();
+    const auto r = run ({ "list", "projects" });
+    EXPECT_EQ (r.exitCode, 11);
+    EXPECT_TRUE (r.err.startsWith ("quillby-cli: list: no Quillby is connected")) << r.err;
+}
+
+TEST_F (DeviceCommandTest, CtrlCCancelsAnImportAndLeavesNoFile)
+{
+    // Slow packets keep the import of HOUSE 124 (9 blocks) going long enough to interrupt it.
+    device->faults().setPacketDelayMs (20);
+    const auto pid = spawn ({ "import", "project", "1", "--to", "out" });
+    ASSERT_TRUE (waitUntil ([&] { return log.count ("-> 0x03 import project: block 1 of 9") == 1; }));
+    ::kill (pid, SIGINT);
+    const auto r = finish (pid);
+    EXPECT_EQ (r.exitCode, 17) << r.err;
+    EXPECT_TRUE (r.err.contains ("quillby-cli: import project 1: cancelled")) << r.err;
+    EXPECT_EQ (log.count ("stopped by the computer"), 1);
+    EXPECT_TRUE (file ("out").findChildFiles (juce::File::findFiles, false).isEmpty());
+}
+} // namespace quillby::test
