@@ -20,5 +20,6 @@ void stopDeviceLink()
     auto* engine = HidDeviceManager::getInstance();
     engine->stop();
     HidDeviceManager::deleteInstance();
+    HidSequenceManager::deleteInstance();
 }
 } // namespace app

@@ -8,8 +8,11 @@ namespace app
     listener, which starts the device poll), then loads the directory setting. */
 void startServices();
 
-/** Stops the poll, clears the engine's listener and deletes the engine. What is left
-    (request layer, data managers, settings manager, which saves its file) goes with the
-    framework's deleted-at-shutdown list. */
+/** Stops the poll, clears the engine's listener and deletes the engine, then deletes the
+    request layer, whose threads stop with it. Called before the main window goes: the
+    window's components are the request layer's listeners, which it calls from its own
+    threads, and they must not be deleted while one of those calls can still come. What is
+    left (data managers, settings manager, which saves its file) goes with the framework's
+    deleted-at-shutdown list. */
 void stopDeviceLink();
 } // namespace app

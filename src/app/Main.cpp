@@ -21,8 +21,9 @@ public:
 
     void shutdown() override
     {
-        mainWindow = nullptr;
+        // The device link goes before the window, whose components it calls back.
         app::stopDeviceLink();
+        mainWindow = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}

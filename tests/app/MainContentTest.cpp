@@ -35,9 +35,8 @@ protected:
     ~MainContentTest() override
     {
         // The application's shut-down order, then what the framework would delete.
-        window = nullptr;
         app::stopDeviceLink();
-        HidSequenceManager::deleteInstance();
+        window = nullptr;
         StorageSingletons::deleteAll();
         device = nullptr;
         ::unsetenv ("QUILLBY_VIRTUAL_DEVICE");
