@@ -33,7 +33,7 @@ std::string programHelp()
     std::string help = "quillby-cli: the command-line companion of Quillby Manager.\n\n"
                        "Usage: quillby-cli COMMAND [ARGUMENTS]\n"
                        "       quillby-cli COMMAND --help\n\n"
-                       "Offline conversions (no device needed), on the same code as the application:\n";
+                       "Commands (COMMAND --help shows one of them alone):\n";
     for (const auto& command : makeCommands())
         help += "\n  " + command->synopsis() + "\n" + indented (command->description(), "      ") + "\n";
     return help + "\n" + exitCodeHelp();

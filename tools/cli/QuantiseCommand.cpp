@@ -19,10 +19,10 @@ std::string QuantiseCommand::synopsis() const
 
 std::string QuantiseCommand::description() const
 {
-    return "Quantises the notes of a Standard MIDI File into a pattern of N bars\n"
-           "(1 to 8, default 8): note starts fall on sixteenth-note steps, up to six\n"
-           "notes a step, lengths in quarter-steps. Writes the 4096-byte pattern block\n"
-           "that Quillby Manager sends to the device for that file.";
+    return "Offline: quantises the notes of a Standard MIDI File into a pattern of\n"
+           "N bars (1 to 8, default 8): note starts fall on sixteenth-note steps, up to\n"
+           "six notes a step, lengths in quarter-steps. Writes the 4096-byte pattern\n"
+           "block that Quillby Manager sends to the device for that file.";
 }
 
 CliArguments::Spec QuantiseCommand::argumentSpec() const

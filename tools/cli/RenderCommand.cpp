@@ -27,9 +27,9 @@ std::string RenderCommand::synopsis() const
 
 std::string RenderCommand::description() const
 {
-    return "Plays a pattern block as the device sends it (3100 bytes) through the\n"
-           "sequencer model for N bars (1 to 32, default 8) and writes what track 0\n"
-           "plays as a Standard MIDI File, the same file Quillby Manager writes.";
+    return "Offline: plays a pattern block as the device sends it (3100 bytes)\n"
+           "through the sequencer model for N bars (1 to 32, default 8) and writes what\n"
+           "track 0 plays as a Standard MIDI File, the same file Quillby Manager writes.";
 }
 
 CliArguments::Spec RenderCommand::argumentSpec() const
