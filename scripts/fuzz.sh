@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh                 every fuzzer, 60 s each
 #   FUZZ_SECONDS=600 scripts/fuzz.sh midi_import    one fuzzer, 10 minutes
-# Seeds come from fuzz/corpus/<name>/; what a run finds grows build-fuzz/corpus/<name>/.
+# Seeds come from fuzz/corpus/<name>/; what a run finds grows build-fuzz/corpus/<name>/
+# (FUZZ_BUILD names another build folder).
 # A crash leaves its input in build-fuzz/crashes/ and the script exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,14 +11,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-BUILD=build-fuzz
+BUILD=${FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQUILLBY_FUZZ=ON -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY=
-cmake --build "$BUILD" -j "$(nproc)"
-
-mapfile -t fuzzers < <(cd "$BUILD/fuzz" && find . -maxdepth 2 -type f -name '*_fuzz' -printf '%f\n' | sed 's/_fuzz$//' | sort)
+# Only the fuzzers and what they link: the rest of the tree is not needed here.
+mapfile -t fuzzers < <(cmake --build "$BUILD" --target help | sed -n 's/^\([A-Za-z0-9_]*\)_fuzz: .*/\1/p' | sort -u)
 if [ $# -gt 0 ]; then fuzzers=("$@"); fi
+cmake --build "$BUILD" -j "$(nproc)" --target "${fuzzers[@]/%/_fuzz}"
 
 mkdir -p "$BUILD/crashes"
 status=0

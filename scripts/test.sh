@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: with
 # AddressSanitizer + UndefinedBehaviorSanitizer, and with ThreadSanitizer. GUI tests run
-# under a virtual X server. Exits non-zero when anything fails.
+# under a virtual X server. Then every fuzzer runs for a minute, so that what they once
+# found stays fixed (scripts/fuzz.sh; FUZZ_SECONDS=0 skips them). Exits non-zero when
+# anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +23,9 @@ run_suite() {
 
 run_suite build-asan -DQUILLBY_SANITIZE=ON
 run_suite build-tsan -DQUILLBY_TSAN=ON
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+if [ "$FUZZ_SECONDS" != 0 ]; then
+    echo "=== fuzzers: ${FUZZ_SECONDS}s each"
+    FUZZ_SECONDS=$FUZZ_SECONDS bash scripts/fuzz.sh
+fi
