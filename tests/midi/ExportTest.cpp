@@ -130,8 +130,15 @@ TEST_F (ExportTest, OneBarExportedAsFourRepeatsInAFreshTemporaryFolder)
 TEST_F (ExportTest, TwoExportsInTheSameSecondLandInDifferentFolders)
 {
     const auto block = deviceBlockFor (patternOf ({ { 0, 60 } }));
-    const auto first = exportBlock (block);
-    const auto second = exportBlock (block);
+    auto first = exportBlock (block);
+    auto second = exportBlock (block);
+    // A pair that straddles a second boundary has different names anyway; try again.
+    for (int attempt = 0; attempt < 10 && first.file.getFileName() != second.file.getFileName(); ++attempt)
+    {
+        first = exportBlock (block);
+        second = exportBlock (block);
+    }
+    ASSERT_EQ (first.file.getFileName(), second.file.getFileName()) << "two exports within one second";
     ASSERT_EQ (first.code, resultcode::kSuccess);
     ASSERT_EQ (second.code, resultcode::kSuccess);
     EXPECT_NE (first.file.getParentDirectory(), second.file.getParentDirectory());
