@@ -31,5 +31,6 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
+    juce::File (home).deleteRecursively();
     return result;
 }
