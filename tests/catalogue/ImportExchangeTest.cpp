@@ -143,8 +143,11 @@ TEST_F (ImportExchangeTest, UnplugInTheMiddleLeavesNoFileAndTheNextImportWorks)
 
     ASSERT_TRUE (pumpUntil ([&] { return log.count ("connectionChanged") == 3 && manager->isConnected() && device->isConnected(); }));
     // The engine ends the receive that the unplug cut off only when its answer wait runs
-    // out; a request handed to it before then is refused and waits for the next reset.
+    // out, and reports it then; that report resets whatever request is current. A list
+    // request made once the engine is idle is queued behind the report on the task thread.
     ASSERT_TRUE (pumpUntil ([&] { return engine->isIdleForTesting() && manager->getRequestor().getCurrentDataType() == 0xFF; }));
+    const auto listed = run ([&] { manager->requestGetProjectInfo(); }, "projectInfo(");
+    EXPECT_TRUE (listed.endsWith ("projectInfo(174,true)")) << listed;
     EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
     EXPECT_EQ (dataFiles().size(), 1);
 }
