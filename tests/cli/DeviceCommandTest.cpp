@@ -5,6 +5,7 @@
 
 #include "DemoContent.h"
 #include "SimDevice.h"
+#include "SimProcess.h"
 #include "TestSupport.h"
 
 #include <csignal>
@@ -257,5 +258,33 @@ TEST_F (DeviceCommandTest, CtrlCCancelsAnImportAndLeavesNoFile)
     EXPECT_TRUE (r.err.contains ("quillby-cli: import project 1: cancelled")) << r.err;
     EXPECT_EQ (log.count ("stopped by the computer"), 1);
     EXPECT_TRUE (file ("out").findChildFiles (juce::File::findFiles, false).isEmpty());
+}
+} // namespace quillby::test
+
+namespace quillby::test
+{
+// The same program against the quillby-sim program instead of the in-process device.
+TEST_F (DeviceCommandTest, WorksAgainstTheSimulatorProgram)
+{
+    device.reset();
+    SimProcess program (socket.getFullPathName().toStdString(), folder / "program-state", { "--refuse", "1" });
+    ASSERT_TRUE (program.waitUntilListening());
+
+    auto r = run ({ "delete", "chordset", "7" });
+    EXPECT_EQ (r.exitCode, 13) << "--refuse 1 refuses the list: " << r.err;
+    EXPECT_TRUE (r.err.contains ("list chord sets: failed (0176)")) << r.err;
+
+    r = run ({ "import", "project", "5", "--to", "out" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    const auto imported = file ("out").findChildFiles (juce::File::findFiles, false, "SKETCH_*.prj");
+    ASSERT_EQ (imported.size(), 1);
+    EXPECT_EQ (imported[0].getSize(), 3 * 4096);
+
+    EXPECT_EQ (run ({ "delete", "project", "5" }).exitCode, 0);
+    EXPECT_EQ (run ({ "export", "project", imported[0].getFullPathName() }).exitCode, 0);
+    r = run ({ "list", "projects" });
+    EXPECT_TRUE (r.out.contains ("SKETCH")) << r.out;
+    EXPECT_GE (program.outputLineCount ("<- 0x05 export project"), 4);
+    EXPECT_EQ (program.terminate (SIGTERM), 0);
 }
 } // namespace quillby::test
