@@ -28,9 +28,9 @@ constexpr int kTransferLimitMs = 60000;
 class Results : public HidSequenceManagerListener
 {
 public:
-    void importProjectDataResponsed (int code) override { finish (code); }
-    void exportProjectDataResponsed (int code) override { finish (code); }
-    void queryExportProjectResponsed (int code) override { finish (code); }
+    void importProjectDataResponsed (int c) override { finish (c); }
+    void exportProjectDataResponsed (int c) override { finish (c); }
+    void queryExportProjectResponsed (int c) override { finish (c); }
     void readProjectFileErrorOccurred() override { finish (-1); }
     void sendErrorOccurred (std::uint8_t, HidDeviceManager::eResult) override { finish (-2); }
     void receiveErrorOccurred (std::uint8_t, HidDeviceManager::eResult) override { finish (-3); }
