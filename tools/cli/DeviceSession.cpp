@@ -37,8 +37,11 @@ namespace
 DeviceSession::DeviceSession (const std::string& socketPath)
 {
     infra::LogTestHooks::setDebugOutputSink (&discardDebugOutput);
-    if (! socketPath.empty())
-        ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    // The device list names the simulated device "virtual:<socket>"; either form will do.
+    const std::string prefix = "virtual:";
+    const auto path = socketPath.rfind (prefix, 0) == 0 ? socketPath.substr (prefix.size()) : socketPath;
+    if (! path.empty())
+        ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, path.c_str(), 1);
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
     manager->addListener (this);
