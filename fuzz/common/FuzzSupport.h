@@ -4,6 +4,7 @@
 // thread, which the JUCE-based targets also make their message thread.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "infra/Log.h"
@@ -16,13 +17,17 @@ namespace fuzzsupport
 inline void quiet (const juce::String&) {}
 inline bool notAttached() { return false; }
 
-/** A folder of this process under the temporary folder, made on first use. */
+/** A folder of this process under the temporary folder, made on first use and removed
+    when the process exits. */
 inline juce::File scratchFolder (const char* fuzzerName)
 {
-    static const juce::File folder = [fuzzerName] {
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile (juce::String (fuzzerName) + "_fuzz_" + juce::String (static_cast<int> (::getpid())));
-        f.createDirectory();
+    // Never destroyed, so that the exit handler can still use it.
+    static const juce::File& folder = *[fuzzerName] {
+        auto* f = new juce::File (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile (juce::String (fuzzerName) + "_fuzz_"
+                                                     + juce::String (static_cast<int> (::getpid()))));
+        f->createDirectory();
+        std::atexit ([] { scratchFolder (nullptr).deleteRecursively(); });
         return f;
     }();
     return folder;

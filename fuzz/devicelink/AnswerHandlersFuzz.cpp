@@ -4,7 +4,7 @@
 //
 // Input: records of one selector byte, two length bytes and that many answer bytes. The
 // selector picks the data type; its top bit first makes that data type the current
-// request, as if the computer had asked for it. Every record passes the same way as a
+// request, as if the computer had asked for it (for imports, through the import request). Every record passes the same way as a
 // received block does: onHidRecvCompleted, then the handler on the layer's task thread.
 #include "common/FuzzSupport.h"
 #include "devicelink/engine/FunctionTask.h"
@@ -81,7 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         at += 3 + length;
 
         if ((selector & kMakeCurrent) != 0)
+        {
+            // An import answer meets the state its request set up.
+            if (dataType == datatype::kImportProjectData)
+                layer.requestImportProjectData (1);
+            else if (dataType == datatype::kImportChordsetData)
+                layer.requestImportChordsetData (1);
             layer.getRequestor().setCurrentDataType (dataType);
+        }
         layer.onHidRecvCompleted (HidDeviceManager::kResultSuccess, dataType, answer);
         harness.waitForTaskThread();
     }
