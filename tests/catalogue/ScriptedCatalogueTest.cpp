@@ -4,7 +4,9 @@
 #include "CatalogueLog.h"
 #include "RequestFixture.h"
 
+#include "storage/ChordsetDataManager.h"
 #include "storage/DirectorySettingManager.h"
+#include "storage/PelkoChordsetListModel.h"
 #include "storage/PelkoProjectListModel.h"
 #include "storage/ProjectDataManager.h"
 #include "storage/StorageSingletons.h"
@@ -124,6 +126,45 @@ TEST_F (ScriptedCatalogueTest, ProjectListLayouts)
         EXPECT_EQ (listAnswer (c.answer), c.expected) << c.what;
         EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), c.rows) << c.what;
     }
+}
+
+TEST_F (ScriptedCatalogueTest, ChordsetListLayouts)
+{
+    const auto list = [] (std::vector<std::uint8_t> numbers, int countByte) {
+        Bytes b { static_cast<std::uint8_t> (countByte) };
+        for (auto n : numbers)
+        {
+            Bytes entry (17, 0);
+            entry[0] = n;
+            entry[1] = 'C';
+            b.insert (b.end(), entry.begin(), entry.end());
+        }
+        b.insert (b.end(), { 42, 9, 9, 9 }); // capacity, then three bytes nobody reads
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        Bytes answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "two entries", list ({ 0, 100 }, 2), "chordsetInfo(174,true)" },
+        { "count above 100", list ({ 0 }, 101), "chordsetInfo(176,false)" },
+        { "number above 100", list ({ 101 }, 1), "chordsetInfo(176,false)" },
+        { "length not 5 + 17k", Bytes (23, 0), "chordsetInfo(175,false)" },
+        { "busy", Bytes { 2 }, "chordsetInfo(2005,false)" },
+    };
+    for (const auto& c : cases)
+    {
+        const int before = log.size();
+        device.script (0x50, { c.answer });
+        manager->requestGetChordsetInfo();
+        ASSERT_TRUE (pumpUntil ([&] { return log.size() > before; })) << c.what;
+        EXPECT_EQ (log.since (before), c.expected) << c.what;
+    }
+    EXPECT_EQ (PelkoChordsetListModel::getInstance()->getNumRows(), 2);
+    EXPECT_EQ (ChordsetDataManager::getInstance()->getRemainingChordsetCapacity(), 42);
 }
 
 TEST_F (ScriptedCatalogueTest, TrailerReadRightAfterTheCountedEntries)
