@@ -2,22 +2,13 @@
 // reader nor make it loop or allocate without bound.
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "infra/Log.h"
+#include "common/FuzzSupport.h"
 #include "infra/ValueTreeTools.h"
-
-namespace
-{
-void quiet (const juce::String&) {}
-bool notAttached() { return false; }
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const bool once = [] {
-        infra::LogTestHooks::setDebugOutputSink (quiet);
-        infra::LogTestHooks::setDebuggerQuery (notAttached);
-        infra::LogTestHooks::setLogFile (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                             .getChildFile ("settings_reader_fuzz_log.txt"));
+        fuzzsupport::quietLogs ("settings_reader");
         return true;
     }();
     juce::ignoreUnused (once);

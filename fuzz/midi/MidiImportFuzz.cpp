@@ -2,24 +2,15 @@
 // outside them, loop without end, or write outside the pattern.
 #include <cstdint>
 
-#include "infra/Log.h"
+#include "common/FuzzSupport.h"
 #include "pattern/midi/MidiFileImport.h"
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/PatternTransferBlock.h"
 
-namespace
-{
-void quiet (const juce::String&) {}
-bool notAttached() { return false; }
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const bool once = [] {
-        infra::LogTestHooks::setDebugOutputSink (quiet);
-        infra::LogTestHooks::setDebuggerQuery (notAttached);
-        infra::LogTestHooks::setLogFile (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                             .getChildFile ("midi_import_fuzz_log.txt"));
+        fuzzsupport::quietLogs ("midi_import");
         return true;
     }();
     juce::ignoreUnused (once);
