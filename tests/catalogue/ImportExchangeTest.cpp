@@ -142,10 +142,10 @@ TEST_F (ImportExchangeTest, UnplugInTheMiddleLeavesNoFileAndTheNextImportWorks)
     EXPECT_TRUE (dataFiles().isEmpty());
 
     ASSERT_TRUE (pumpUntil ([&] { return log.count ("connectionChanged") == 3 && manager->isConnected() && device->isConnected(); }));
-    // The engine ends the receive that the unplug cut off only when its answer wait runs
-    // out, and reports it then; that report resets whatever request is current. A list
-    // request made once the engine is idle is queued behind the report on the task thread.
-    ASSERT_TRUE (pumpUntil ([&] { return engine->isIdleForTesting() && manager->getRequestor().getCurrentDataType() == 0xFF; }));
+    // The receive that the unplug cut off ended with the disconnection and reported
+    // nothing, so nothing late can end the requests below.
+    EXPECT_TRUE (engine->isIdleForTesting());
+    EXPECT_EQ (manager->getRequestor().getCurrentDataType(), 0xFF);
     const auto listed = run ([&] { manager->requestGetProjectInfo(); }, "projectInfo(");
     EXPECT_TRUE (listed.endsWith ("projectInfo(174,true)")) << listed;
     EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");

@@ -185,28 +185,61 @@ TEST_F (EngineFaultTest, SendWithoutDeviceIsRefused)
     EXPECT_TRUE (debug.contains ("m_pHidInput == nullptr"));
 }
 
-TEST_F (EngineFaultTest, DeviceThatGoesAwayMidTransferIsDisconnectedAndReconnectionWorks)
+// A transfer the device can no longer answer ends with the disconnection, not after its
+// tries: the answer wait here is far longer than the test may take. It reports nothing
+// (the disconnection ends the request), and the next device is not refused as busy.
+TEST_F (EngineFaultTest, DeviceThatGoesAwayMidTransferEndsItAtOnceAndReconnectionWorks)
 {
-    std::atomic<int> dataPackets { 0 };
-    peer->setPacketFilter ([&dataPackets] (Direction d, hidpacket::Packet& p) {
-        if (d == Direction::fromComputer && p[0] == hidpacket::kPacketData && ++dataPackets == 3)
-            return PacketAction::closeConnection;
-        return PacketAction::pass;
-    });
+    struct Case
+    {
+        const char* name;
+        Direction cutDirection; // the direction whose third data packet closes the connection
+    };
+    const Case cases[] = { { "send", Direction::fromComputer }, { "receive", Direction::toComputer } };
+
+    HidTransferThread::setAnswerWaitMsForTesting (600000);
+    int connections = 1;
     connectEngine();
-    ASSERT_TRUE (engine->send (0x05, toBlock (patternBytes (10000))));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::atomic<int> dataPackets { 0 };
+        peer->setPacketFilter ([&dataPackets, cut = c.cutDirection] (Direction d, hidpacket::Packet& p) {
+            if (d == cut && p[0] == hidpacket::kPacketData && ++dataPackets == 3)
+                return PacketAction::closeConnection;
+            return PacketAction::pass;
+        });
+        const int disconnects = engineRecorder.disconnects.load();
+        if (c.cutDirection == Direction::fromComputer)
+            ASSERT_TRUE (engine->send (0x05, toBlock (patternBytes (10000))));
+        else
+            peer->sendBlock (0x86, patternBytes (10000));
 
-    ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.disconnects.load() == 1; }));
-    EXPECT_EQ (waitForSendResult(), HidDeviceManager::kResultSendRetryError);
+        ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.disconnects.load() == disconnects + 1; }));
+        EXPECT_TRUE (engine->isIdleForTesting());
 
-    // The peer accepts the next connection: a new device that works.
-    peer->setPacketFilter ({});
-    ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.connects.load() == 2; }));
-    const auto bytes = patternBytes (5000, 3);
-    ASSERT_TRUE (engine->send (0x05, toBlock (bytes)));
-    ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.sends().size() == 2; }));
-    EXPECT_EQ (engineRecorder.sends()[1], HidDeviceManager::kResultSuccess);
-    ASSERT_FALSE (peerRecorder.received().empty());
-    EXPECT_TRUE (peerRecorder.received().back().bytes == bytes);
+        // The peer accepts the next connection: a new device that works both ways.
+        peer->setPacketFilter ({});
+        ++connections;
+        ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.connects.load() == connections && peer->isConnected(); }));
+        const auto bytes = patternBytes (5000, 3);
+        const auto sendsBefore = engineRecorder.sends().size();
+        ASSERT_TRUE (engine->send (0x05, toBlock (bytes)));
+        ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.sends().size() == sendsBefore + 1; }));
+        EXPECT_EQ (engineRecorder.sends().back(), HidDeviceManager::kResultSuccess);
+        ASSERT_FALSE (peerRecorder.received().empty());
+        EXPECT_TRUE (peerRecorder.received().back().bytes == bytes);
+        const auto receivesBefore = engineRecorder.receives().size();
+        peer->sendBlock (0x86, bytes);
+        ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.receives().size() == receivesBefore + 1; }));
+        EXPECT_EQ (engineRecorder.receives().back().result, HidDeviceManager::kResultSuccess);
+        EXPECT_TRUE (engineRecorder.receives().back().bytes == bytes);
+
+        // Only the transfers on the working device were reported.
+        for (auto r : engineRecorder.sends())
+            EXPECT_EQ (r, HidDeviceManager::kResultSuccess);
+        for (auto& r : engineRecorder.receives())
+            EXPECT_EQ (r.result, HidDeviceManager::kResultSuccess);
+    }
 }
 } // namespace

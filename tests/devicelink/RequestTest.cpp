@@ -267,15 +267,15 @@ TEST_F (RequestTest, UnplugEndsTheRunningRequestAndEveryListenerHearsIt)
     EXPECT_TRUE (manager->isFinished());
     EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
 
-    // Once the engine's send has given up, the re-connected device takes the next request.
+    // The send cut off by the unplug ended with it and reports no error later: the
+    // re-connected device takes the next request at once.
     peer->setPacketFilter ({});
     ASSERT_TRUE (waitForEvent ("first:connectionChanged", 3));
     ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected(); }));
     device.script (datatype::kDeleteChordset, { { 3 } });
-    // The abandoned follow-up's send runs out of tries after the request was already reset.
-    ASSERT_TRUE (waitForEvent ("first:sendError(0xff,6)")) << events.all().joinIntoString (" ");
     manager->requestDeleteChordset (4);
     EXPECT_TRUE (waitForEvent ("first:deleteChordset(174)")) << events.all().joinIntoString (" ");
+    EXPECT_FALSE (events.all().joinIntoString (" ").contains ("sendError")) << events.all().joinIntoString (" ");
 }
 
 TEST_F (RequestTest, CancelLeavesOtherRequestsAlone)

@@ -79,7 +79,7 @@ TEST_F (SimFaultTest, DisconnectAfterPacketsUnplugsTheDevice)
 {
     start();
     device->faults().setDisconnectAfterPackets (0);
-    sendBlock (0x30, {});
+    ASSERT_TRUE (startSending (0x30, {})); // ends with the unplug, without a result
     ASSERT_TRUE (pumpUntil ([&] { return computer.disconnects.load() == 1; }));
     ASSERT_TRUE (pumpUntil ([&] { return computer.connects.load() == 2 && device->isConnected(); }));
     EXPECT_EQ (exchange (0x30, {}), (Bytes { 0, 0 })) << "once only";

@@ -67,12 +67,19 @@ void SimFixture::shutDownEngine()
     engine = nullptr;
 }
 
+bool SimFixture::startSending (std::uint8_t dataType, const Bytes& bytes)
+{
+    const juce::MemoryBlock block (bytes.data(), bytes.size());
+    // The engine refuses a send while the answer to the previous block is still being handed over.
+    const bool started = pumpUntil ([&] { return engine->send (dataType, block); });
+    EXPECT_TRUE (started);
+    return started;
+}
+
 HidDeviceManager::eResult SimFixture::sendBlock (std::uint8_t dataType, const Bytes& bytes)
 {
     const auto before = computer.sends().size();
-    const juce::MemoryBlock block (bytes.data(), bytes.size());
-    // The engine refuses a send while the answer to the previous block is still being handed over.
-    EXPECT_TRUE (pumpUntil ([&] { return engine->send (dataType, block); }));
+    startSending (dataType, bytes);
     EXPECT_TRUE (pumpUntil ([&] { return computer.sends().size() > before; }));
     const auto sends = computer.sends();
     return sends.size() > before ? sends[before] : HidDeviceManager::kResultCancel;

@@ -102,6 +102,8 @@ protected:
     void connectEngine();
     void shutDownEngine();
 
+    /** Hands a block to the engine, waiting while it is busy; false when it never took it. */
+    bool startSending (std::uint8_t dataType, const Bytes& bytes);
     /** Hands a block to the engine (waiting while it is busy) and waits for the send to end. */
     HidDeviceManager::eResult sendBlock (std::uint8_t dataType, const Bytes& bytes);
     /** Sends a block and waits for the device's next answer; none when no answer came. */

@@ -113,7 +113,7 @@ TEST_F (SimProgramTest, ASecondDeviceDoesNotTakeOverARunningOnesSocket)
 TEST_F (SimProgramTest, DisconnectFlagUnplugsOnce)
 {
     startProgram ({ "--disconnect-after", "0" });
-    sendBlock (0x30, {});
+    ASSERT_TRUE (startSending (0x30, {})); // ends with the unplug, without a result
     ASSERT_TRUE (pumpUntil ([&] { return computer.disconnects.load() == 1 && computer.connects.load() == 2; }));
     EXPECT_EQ (exchange (0x30, {}), (Bytes { 0, 0 }));
 }

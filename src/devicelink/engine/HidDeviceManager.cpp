@@ -14,6 +14,7 @@ JUCE_IMPLEMENT_SINGLETON (HidDeviceManager)
 namespace
 {
     constexpr int kPollIntervalMs = 1000;
+    constexpr int kAbandonWaitMs = 3000;
     std::atomic<int> testPollIntervalMs { 0 };
 
     int pollIntervalMs() noexcept
@@ -232,6 +233,14 @@ void HidDeviceManager::disconnectedHidDevice (const juce::String& deviceId)
     if (input != nullptr)
         input->close();
     input.reset();
+
+    // A transfer the device can no longer answer ends now rather than after its tries
+    // run out: its late report would otherwise end whatever request is current by then,
+    // and the engine would refuse to send to the next device meanwhile.
+    const bool sendIdle = sendThread->abandonTransfer (kAbandonWaitMs);
+    const bool recvIdle = recvThread->abandonTransfer (kAbandonWaitMs);
+    if (! sendIdle || ! recvIdle)
+        infra::debugText ("transfer still running after the device went away");
 
     if (listener != nullptr)
     {

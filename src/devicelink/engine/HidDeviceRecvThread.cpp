@@ -41,11 +41,11 @@ void HidDeviceRecvThread::run()
             return;
         if (status.load() != kDoNothing)
         {
-            status = kDoNothing;
+            becomeIdle();
             continue;
         }
         Packet start;
-        if (! takeStoredPacket (start))
+        if (! takeStartPacket (start))
             continue;
 
         status = kStartDataRecving;
@@ -57,8 +57,16 @@ void HidDeviceRecvThread::run()
             infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
 
         const int outcome = transfer (start);
-        if (outcome < 0)
+        if (outcome == kTransferExiting)
             return;
+        if (outcome == kTransferAbandoned || isAbandoned())
+        {
+            // The device went away: the disconnection ends the request, not this transfer.
+            infra::debugText ("TRACE RECV : Device Gone");
+            data.clear();
+            becomeIdle();
+            continue;
+        }
 
         const auto result = static_cast<HidDeviceManager::eResult> (outcome);
         infra::debugText (HidDeviceManager::finalTraceText (result, false));
@@ -66,12 +74,18 @@ void HidDeviceRecvThread::run()
         data.clear();
         auto* listener = m_pHidDevMgr->getListener();
         // Idle before the report, so that a block sent in answer is not refused as busy.
-        status = kDoNothing;
+        becomeIdle();
         if (listener != nullptr)
             listener->onHidRecvCompleted (result, dataType, received);
         else
             infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
     }
+}
+
+void HidDeviceRecvThread::becomeIdle()
+{
+    status = kDoNothing;
+    signalIdle();
 }
 
 bool HidDeviceRecvThread::answer (std::uint8_t cmd, std::uint8_t type, std::uint16_t block)
@@ -101,7 +115,8 @@ int HidDeviceRecvThread::transfer (const Packet& start)
         const auto accept = [] (const std::uint8_t* a) { return command (a) == kPacketData && blockNumber (a) != 0; };
         switch (waitForPacket (accept, p))
         {
-            case WaitOutcome::exiting: return -1;
+            case WaitOutcome::exiting: return kTransferExiting;
+            case WaitOutcome::abandoned: return kTransferAbandoned;
             case WaitOutcome::triesExhausted: return HidDeviceManager::kResultRecvRetryError;
             case WaitOutcome::accepted: break;
         }

@@ -21,8 +21,10 @@ public:
     static juce::String statusName (eStatus s);
 
 private:
+    bool isBusy() const noexcept override { return status.load() != kDoNothing; }
+    void becomeIdle();
     void run() override;
-    int transfer (const hidpacket::Packet& start); // an eResult, or -1 when the thread must exit
+    int transfer (const hidpacket::Packet& start); // an eResult, kTransferExiting or kTransferAbandoned
     bool answer (std::uint8_t cmd, std::uint8_t type, std::uint16_t block);
 
     std::atomic<eStatus> status { kDoNothing };

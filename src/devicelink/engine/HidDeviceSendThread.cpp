@@ -29,6 +29,7 @@ juce::String HidDeviceSendThread::statusName (eStatus s)
 void HidDeviceSendThread::handOver (std::uint8_t type, const juce::MemoryBlock& bytes)
 {
     status = kPreStartDataSending;
+    beginTransferLocked();
     finalAnswer = false;
     progress = 0.0;
     const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
@@ -54,25 +55,39 @@ void HidDeviceSendThread::run()
             return;
         if (status.load() != kPreStartDataSending)
         {
-            status = kDoNothing;
+            becomeIdle();
             continue;
         }
 
         const int outcome = transfer();
-        if (outcome < 0)
+        if (outcome == kTransferExiting)
             return;
+        if (outcome == kTransferAbandoned || isAbandoned())
+        {
+            // The device went away: the disconnection ends the request, not this transfer.
+            infra::debugText ("TRACE SEND : Device Gone");
+            data.clear();
+            becomeIdle();
+            continue;
+        }
 
         const auto result = static_cast<HidDeviceManager::eResult> (outcome);
         infra::debugText (HidDeviceManager::finalTraceText (result, true));
         data.clear();
         auto* listener = m_pHidDevMgr->getListener();
         // Idle before the report, so that whatever the listener starts in answer is not refused.
-        status = kDoNothing;
+        becomeIdle();
         if (listener != nullptr)
             listener->onHidSendCompleted (result);
         else
             infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
     }
+}
+
+void HidDeviceSendThread::becomeIdle()
+{
+    status = kDoNothing;
+    signalIdle();
 }
 
 int HidDeviceSendThread::transfer()
@@ -93,7 +108,8 @@ int HidDeviceSendThread::transfer()
     Packet answer;
     switch (waitForPacket ([] (const std::uint8_t* a) { return command (a) == kPacketStartAck; }, answer))
     {
-        case WaitOutcome::exiting: return -1;
+        case WaitOutcome::exiting: return kTransferExiting;
+        case WaitOutcome::abandoned: return kTransferAbandoned;
         case WaitOutcome::triesExhausted: return HidDeviceManager::kResultStartAckError;
         case WaitOutcome::accepted: break;
     }
@@ -122,7 +138,8 @@ int HidDeviceSendThread::transfer()
         };
         switch (waitForPacket (accept, answer))
         {
-            case WaitOutcome::exiting: return -1;
+            case WaitOutcome::exiting: return kTransferExiting;
+            case WaitOutcome::abandoned: return kTransferAbandoned;
             case WaitOutcome::triesExhausted: return HidDeviceManager::kResultSendRetryError;
             case WaitOutcome::accepted: break;
         }

@@ -32,8 +32,10 @@ public:
     void storeAnswer (const std::uint8_t* packet);
 
 private:
+    bool isBusy() const noexcept override { return status.load() != kDoNothing; }
+    void becomeIdle();
     void run() override;
-    int transfer(); // an eResult, or -1 when the thread must exit
+    int transfer(); // an eResult, kTransferExiting or kTransferAbandoned
 
     std::atomic<eStatus> status { kDoNothing };
     std::atomic<bool> lastPacketWritten { false };

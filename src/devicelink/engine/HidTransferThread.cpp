@@ -54,6 +54,34 @@ bool HidTransferThread::takeStoredPacket (hidpacket::Packet& out)
     return true;
 }
 
+bool HidTransferThread::takeStartPacket (hidpacket::Packet& out)
+{
+    const juce::ScopedLock sl (m_pHidDevMgr->getLock());
+    if (! takeStoredPacket (out))
+        return false;
+    beginTransferLocked();
+    return true;
+}
+
+bool HidTransferThread::abandonTransfer (int timeoutMs)
+{
+    {
+        const juce::ScopedLock sl (m_pHidDevMgr->getLock());
+        ++link;
+        seenSerial = packetSerial;
+    }
+    event.signal();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (isBusy())
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= deadline || ! idleEvent.wait (static_cast<int> (deadline - now)))
+            return ! isBusy();
+    }
+    return true;
+}
+
 void HidTransferThread::discardStoredPacket()
 {
     const juce::ScopedLock sl (m_pHidDevMgr->getLock());
@@ -69,6 +97,8 @@ HidTransferThread::WaitOutcome HidTransferThread::waitForPacket (const std::func
         const bool signalled = event.wait (answerWaitMs());
         if (threadShouldExit())
             return WaitOutcome::exiting;
+        if (isAbandoned())
+            return WaitOutcome::abandoned;
         if (! signalled)
         {
             ++tries;

@@ -26,6 +26,12 @@ public:
     /** True when a packet was stored that the thread has not taken yet; any thread. */
     bool hasUnreadPacket() const;
 
+    /** The device has gone (its input is already closed): the running transfer ends at
+        once, without a report, and any packet not yet taken is forgotten. Waits up to
+        'timeoutMs' for the thread to be idle and returns whether it is. Engine task
+        thread, without the engine's lock. */
+    bool abandonTransfer (int timeoutMs);
+
     /** Product limits for one wait for an answer and the number of tries. */
     static constexpr int kAnswerWaitMs = 300000;
     static constexpr int kMaxTries = 5;
@@ -45,14 +51,31 @@ protected:
     {
         accepted,
         triesExhausted,
+        abandoned,
         exiting
     };
+
+    /** What transfer() returns besides an eResult. */
+    static constexpr int kTransferExiting = -1;
+    static constexpr int kTransferAbandoned = -2;
+
+    /** True while the thread works on a transfer or has one handed over. */
+    virtual bool isBusy() const noexcept = 0;
+    /** The subclass calls this after its status went back to idle. */
+    void signalIdle() { idleEvent.signal(); }
+
+    /** Under the engine's lock: the transfer starting now belongs to the present device. */
+    void beginTransferLocked() noexcept { transferLink = link.load(); }
+    /** True when the device the running transfer began with has gone since. */
+    bool isAbandoned() const noexcept { return link.load() != transferLink; }
 
     /** Waits for a packet that 'accept' takes; a wait that ends without one is a try. */
     WaitOutcome waitForPacket (const std::function<bool (const std::uint8_t*)>& accept, hidpacket::Packet& out);
 
     /** Copies the stored packet and marks it as seen; returns false when none is new. */
     bool takeStoredPacket (hidpacket::Packet& out);
+    /** takeStoredPacket for the packet that starts a transfer, which then belongs to the present device. */
+    bool takeStartPacket (hidpacket::Packet& out);
     /** Forgets whatever packet is stored, so that only later packets count. */
     void discardStoredPacket();
 
@@ -70,5 +93,8 @@ private:
     hidpacket::Packet packet {}; // guarded by the engine's lock
     std::uint64_t packetSerial = 0;
     std::uint64_t seenSerial = 0;
+    std::atomic<std::uint64_t> link { 0 }; // counts abandonTransfer calls, changed under the engine's lock
+    std::uint64_t transferLink = 0;        // 'link' when the running transfer began
+    juce::WaitableEvent idleEvent;
     std::uint8_t report[hidpacket::kReportLength] {};
 };
