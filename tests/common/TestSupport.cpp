@@ -1,17 +1,33 @@
 #include "TestSupport.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 namespace quillby::test
 {
+namespace
+{
+    /** A new folder under the temporary folder, created atomically: test binaries run side
+        by side, and two of them sharing a folder would share sockets and temporary files
+        and delete each other's. */
+    std::string makeUniqueFolder (const char* prefix)
+    {
+        auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/" + prefix + "-XXXXXX")
+                           .toStdString();
+        if (::mkdtemp (pattern.data()) == nullptr)
+        {
+            std::perror ("mkdtemp");
+            std::abort();
+        }
+        return pattern;
+    }
+} // namespace
+
 std::string makeTemporaryHome()
 {
-    auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("quillby-test-home", "", false);
-    dir.createDirectory();
-    return dir.getFullPathName().toStdString();
+    return makeUniqueFolder ("quillby-test-home");
 }
 
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
@@ -39,11 +55,8 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("quillby-test", "", false))
+TempFolder::TempFolder() : folder (makeUniqueFolder ("quillby-test"))
 {
-    folder.createDirectory();
 }
 
 TempFolder::~TempFolder()
