@@ -2,6 +2,15 @@
 
 #include <juce_events/juce_events.h>
 
+namespace
+{
+    juce::String& ownTemporaryFolderName()
+    {
+        static juce::String name;
+        return name;
+    }
+} // namespace
+
 juce::String AppFolders::applicationName()
 {
     if (auto* app = juce::JUCEApplicationBase::getInstance())
@@ -19,6 +28,15 @@ const juce::File& AppFolders::settingsFolder()
 
 const juce::File& AppFolders::temporaryFolder()
 {
-    static const juce::File folder = settingsFolder().getChildFile ("Temp");
+    static const juce::File folder = [] {
+        const auto shared = settingsFolder().getChildFile ("Temp");
+        const auto& own = ownTemporaryFolderName();
+        return own.isEmpty() ? shared : shared.getChildFile (own + "-" + juce::Uuid().toString());
+    }();
     return folder;
+}
+
+void AppFolders::useOwnTemporaryFolder (const juce::String& name)
+{
+    ownTemporaryFolderName() = name;
 }

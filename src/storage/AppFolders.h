@@ -12,6 +12,12 @@ struct AppFolders
     /** Application data + "KAVRIN" + the application's name. */
     static const juce::File& settingsFolder();
 
-    /** The settings folder + "Temp": transfers in progress and other short-lived files. */
+    /** The settings folder + "Temp": transfers in progress and other short-lived files.
+        A process that chose its own (below) gets a folder of its own inside it. */
     static const juce::File& temporaryFolder();
+
+    /** For tools that run beside the application: their temporary files go into
+        "Temp" + "/" + name + "-" + a random id, so that neither deletes nor overwrites the
+        other's import in progress. Call before the first use of temporaryFolder(). */
+    static void useOwnTemporaryFolder (const juce::String& name);
 };

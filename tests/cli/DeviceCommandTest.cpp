@@ -7,6 +7,7 @@
 #include "SimDevice.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
+#include "storage/AppFolders.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -132,8 +133,16 @@ TEST_F (DeviceCommandTest, ListsShowTheDeviceContent)
 
 TEST_F (DeviceCommandTest, ImportExportRenameDeleteAndBackupChangeWhatTheyShould)
 {
+    // The application's import in progress, in the shared temporary folder: the program
+    // imports beside it without touching it, and leaves nothing of its own behind.
+    const auto sharedTemporary = AppFolders::temporaryFolder();
+    const auto applicationImport = sharedTemporary.getChildFile ("tempProject.prj");
+    ASSERT_TRUE (sharedTemporary.createDirectory() && applicationImport.replaceWithText ("block 0 of another import"));
+
     auto r = run ({ "import", "project", "1", "--to", "out" });
     ASSERT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_EQ (applicationImport.loadFileAsString(), "block 0 of another import");
+    EXPECT_EQ (sharedTemporary.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     const auto imported = file ("out").findChildFiles (juce::File::findFiles, false, "HOUSE 124_*.prj");
     ASSERT_EQ (imported.size(), 1);
     EXPECT_TRUE (r.out.contains ("imported project 1 \"HOUSE 124\" to " + imported[0].getFullPathName()));

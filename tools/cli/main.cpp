@@ -1,5 +1,5 @@
-// quillby-cli: offline conversions between pattern blocks and MIDI files (and, later,
-// the device operations), on the libraries the application uses.
+// quillby-cli: offline conversions between pattern blocks and MIDI files and the device
+// operations, on the libraries the application uses.
 #include <juce_events/juce_events.h>
 
 #include <exception>
@@ -9,6 +9,7 @@
 #include "CliProgram.h"
 #include "CliReport.h"
 #include "ExitCodes.h"
+#include "storage/AppFolders.h"
 
 namespace
 {
@@ -19,10 +20,19 @@ struct SingletonsDeletedAtExit
 {
     ~SingletonsDeletedAtExit() { juce::DeletedAtShutdown::deleteAll(); }
 };
+
+/** The program's own temporary folder (so that an import here and one in the running
+    application never share a file) goes when the program ends. */
+struct TemporaryFolderDeletedAtExit
+{
+    TemporaryFolderDeletedAtExit() { AppFolders::useOwnTemporaryFolder ("quillby-cli"); }
+    ~TemporaryFolderDeletedAtExit() { AppFolders::temporaryFolder().deleteRecursively(); }
+};
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    TemporaryFolderDeletedAtExit temporaryFolder;
     SingletonsDeletedAtExit singletons;
     try
     {
