@@ -11,10 +11,6 @@ bash scripts/setup.sh
 
 JOBS=$(nproc)
 
-# A test binary that fails is run again, up to three times in all. Under ThreadSanitizer's
-# slowness a project import through the request layer has been seen to end with 176 now
-# and then (an open issue); a consistent failure still fails the run, and every failed try
-# stays in the output.
 run_suite() {
     local build=$1; shift
     echo "=== $build: configure and build"
@@ -22,7 +18,7 @@ run_suite() {
     cmake --build "$build" -j "$JOBS"
     echo "=== $build: tests"
     xvfb-run -a -s "-screen 0 1280x800x24" \
-        ctest --test-dir "$build" --output-on-failure -j "$JOBS" --repeat until-pass:3
+        ctest --test-dir "$build" --output-on-failure -j "$JOBS"
 }
 
 run_suite build-asan -DQUILLBY_SANITIZE=ON

@@ -40,6 +40,13 @@ protected:
         EXPECT_TRUE (pumpUntil ([this] { return ! engineRecorder.sends().empty(); }));
         return engineRecorder.sends().empty() ? HidDeviceManager::kResultCancel : engineRecorder.sends().back();
     }
+    /** The engine's answers as the peer saw them, once 'count' have arrived: the engine
+        reports a receive right after writing its last answer, before the peer reads it. */
+    std::vector<std::uint8_t> answersSeenByPeer (std::size_t count)
+    {
+        EXPECT_TRUE (pumpUntil ([&] { return log.commands (Direction::fromComputer).size() >= count; }));
+        return log.commands (Direction::fromComputer);
+    }
     HidDeviceManager::eResult waitForRecvResult()
     {
         EXPECT_TRUE (pumpUntil ([this] { return ! engineRecorder.receives().empty(); }));
@@ -59,7 +66,7 @@ TEST_F (EngineFaultTest, StartPacketWithLengthZeroIsRefusedWithoutAnswer)
     peer->sendBlock (0x03, { 1, 2, 3 });
     ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.receives().size() == 2; }));
     EXPECT_EQ (engineRecorder.receives()[1].result, HidDeviceManager::kResultSuccess);
-    EXPECT_EQ (log.commands (Direction::fromComputer), (std::vector<std::uint8_t> { 0xA8, 0xAE }));
+    EXPECT_EQ (answersSeenByPeer (2), (std::vector<std::uint8_t> { 0xA8, 0xAE }));
 }
 
 TEST_F (EngineFaultTest, DataPacketWithBlockZeroIsNotTaken)
@@ -73,7 +80,7 @@ TEST_F (EngineFaultTest, DataPacketWithBlockZeroIsNotTaken)
 
     EXPECT_EQ (waitForRecvResult(), HidDeviceManager::kResultSuccess);
     EXPECT_TRUE (engineRecorder.receives()[0].bytes == bytes);
-    EXPECT_EQ (log.commands (Direction::fromComputer), (std::vector<std::uint8_t> { 0xA8, 0xAE }));
+    EXPECT_EQ (answersSeenByPeer (2), (std::vector<std::uint8_t> { 0xA8, 0xAE }));
 }
 
 TEST_F (EngineFaultTest, DataPacketsThatNeverComeEndTheReceiveAfterFiveTries)
@@ -126,7 +133,7 @@ TEST_F (EngineFaultTest, CrcMismatchIsAnsweredWithErrorAndReported)
     peer->sendBlock (0x03, patternBytes (1500));
     EXPECT_EQ (waitForRecvResult(), HidDeviceManager::kResultRecvCrcError);
     EXPECT_TRUE (debug.contains ("TRACE RECV : 0xA1 Recv Crc Error"));
-    EXPECT_EQ (log.commands (Direction::fromComputer), (std::vector<std::uint8_t> { 0xA8, 0xA9, 0xAF }));
+    EXPECT_EQ (answersSeenByPeer (3), (std::vector<std::uint8_t> { 0xA8, 0xA9, 0xAF }));
     ASSERT_TRUE (waitUntil ([this] { return ! peerRecorder.sendResults().empty(); }));
     EXPECT_EQ (peerRecorder.sendResults()[0], SendResult::rejected);
 }

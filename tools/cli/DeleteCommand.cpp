@@ -15,15 +15,8 @@ std::string DeleteCommand::description() const
 
 std::string DeleteCommand::checkArguments (const CliArguments& arguments)
 {
-    const auto& p = arguments.positional();
-    const auto k = p.size() == 2 ? kindFrom (p[0]) : std::nullopt;
-    if (! k)
-        return "say \"project\" or \"chordset\" and the item's ID";
-    kind = *k;
-    const auto n = numberFrom (p[1], kind);
-    if (! n)
-        return "\"" + p[1] + "\" is not a " + word (kind) + " ID";
-    number = *n;
+    if (auto error = itemFrom (arguments.positional(), 2, "say \"project\" or \"chordset\" and the item's ID", kind, number); ! error.empty())
+        return error;
     return {};
 }
 

@@ -52,6 +52,20 @@ std::optional<int> DeviceCommand::numberFrom (const std::string& text, ItemKind 
     return value;
 }
 
+std::string DeviceCommand::itemFrom (const std::vector<std::string>& positional, std::size_t count, const std::string& usage,
+                                     ItemKind& kind, int& number)
+{
+    const auto k = positional.size() == count && count >= 2 ? kindFrom (positional[0]) : std::nullopt;
+    if (! k)
+        return usage;
+    const auto n = numberFrom (positional[1], *k);
+    if (! n)
+        return "\"" + positional[1] + "\" is not a " + word (*k) + " ID";
+    kind = *k;
+    number = *n;
+    return {};
+}
+
 int DeviceCommand::fetchList (DeviceSession& session, ItemKind kind)
 {
     const bool project = kind == ItemKind::project;

@@ -36,6 +36,11 @@ protected:
     static std::optional<ItemKind> kindFrom (const std::string& word);
     /** An item number in range for the kind (0-63, 0-99); none otherwise. */
     static std::optional<int> numberFrom (const std::string& text, ItemKind kind);
+    /** Reads "project|chordset ID" from the first two of exactly 'count' positional
+        arguments into kind and number: an empty text, 'usage' when the count or the kind
+        is wrong, or the complaint about the ID. */
+    static std::string itemFrom (const std::vector<std::string>& positional, std::size_t count, const std::string& usage,
+                                 ItemKind& kind, int& number);
 
     /** Asks for the device list of the kind; 0, or the exit code of a failure already reported. */
     static int fetchList (DeviceSession& session, ItemKind kind);

@@ -26,14 +26,8 @@ std::string RenameCommand::description() const
 std::string RenameCommand::checkArguments (const CliArguments& arguments)
 {
     const auto& p = arguments.positional();
-    const auto k = p.size() == 3 ? kindFrom (p[0]) : std::nullopt;
-    if (! k)
-        return "say \"project\" or \"chordset\", the item's ID and the new name";
-    kind = *k;
-    const auto n = numberFrom (p[1], kind);
-    if (! n)
-        return "\"" + p[1] + "\" is not a " + word (kind) + " ID";
-    number = *n;
+    if (auto error = itemFrom (p, 3, "say \"project\" or \"chordset\", the item's ID and the new name", kind, number); ! error.empty())
+        return error;
     newName = juce::String::fromUTF8 (p[2].c_str());
     return {};
 }
