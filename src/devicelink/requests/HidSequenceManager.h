@@ -23,6 +23,8 @@
 #include "devicelink/engine/HidDeviceManager.h"
 #include "infra/TaskDrivenThread.h"
 
+class ItemDataManager;
+
 class HidSequenceManager : public juce::DeletedAtShutdown,
                            public infra::TaskDrivenThread,
                            public juce::MultiTimer,
@@ -91,6 +93,7 @@ public:
     static constexpr int kVersionTimeoutMs = 300000;
 
 private:
+    struct ItemImport;
     /** The posting rule: false on the task thread; otherwise posts f there and returns true. */
     bool postedElsewhere (std::function<void()> f);
     void callListeners (const std::function<void (HidSequenceManagerListener&)>& call);
@@ -107,6 +110,10 @@ private:
     void onListAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     void onProjectImportAnswer (const juce::MemoryBlock& bytes);
     void onChordsetImportAnswer (const juce::MemoryBlock& bytes);
+    /** What the two import handlers share; 'report' reaches the listeners with a result code. */
+    void onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, bool takesFurtherBlocks,
+                             const juce::MemoryBlock& bytes, const std::function<void (int)>& report);
+    void reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number);
     void onProjectExportAnswer (const juce::MemoryBlock& bytes);
     void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
@@ -130,16 +137,18 @@ private:
 
     // State of the block transfers; the import requests that fill the import state
     // and the export answer handlers are added with their request families.
-    struct ProjectImport
+    /** The state of a project or chord-set import; a chord set is one block 0 and no further blocks. */
+    struct ItemImport
     {
         std::atomic<bool> active { false };
         std::atomic<bool> cancelRequested { false };
-        std::atomic<int> expectedBlocks { 0 };
+        std::atomic<int> expectedBlocks { 0 }; ///< further blocks announced by block 0
         std::atomic<int> receivedBlocks { 0 };
         std::uint8_t index = 0;
         bool firstBlockReceived = false; ///< task thread
         bool writeFailed = false;        ///< task thread: the temporary file is not whole
-    } projectImport;
+    };
+    ItemImport projectImport;
 
     struct ProjectExport
     {
@@ -151,14 +160,7 @@ private:
         std::atomic<int> blocksSent { 0 };
     } projectExport;
 
-    struct ChordsetImport
-    {
-        std::atomic<bool> active { false };
-        std::atomic<bool> cancelRequested { false };
-        std::uint8_t index = 0;
-        bool blockReceived = false; ///< task thread
-        bool writeFailed = false;   ///< task thread
-    } chordsetImport;
+    ItemImport chordsetImport;
 
     // The last accepted list answers, to tell whether a list changed (task thread).
     juce::MemoryBlock cachedProjectInfo;

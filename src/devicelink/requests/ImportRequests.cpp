@@ -61,15 +61,7 @@ void HidSequenceManager::requestImportProjectData (std::uint8_t number)
         infra::debugText ("Canceling ImportProjectData");
         return;
     }
-    projectImport.active = true;
-    projectImport.index = number;
-    projectImport.expectedBlocks = 0;
-    projectImport.receivedBlocks = 0;
-    projectImport.firstBlockReceived = false;
-    projectImport.writeFailed = false;
-    const std::uint8_t payload[] = { number, 0x00 };
-    requestor->setReservation (datatype::kImportProjectData, juce::MemoryBlock (payload, sizeof (payload)),
-                               requestpriority::kBlocks);
+    reserveImport (projectImport, datatype::kImportProjectData, number);
 }
 
 void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
@@ -81,13 +73,19 @@ void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
         infra::debugText ("Canceling ImportChordsetData");
         return;
     }
-    chordsetImport.active = true;
-    chordsetImport.index = number;
-    chordsetImport.blockReceived = false;
-    chordsetImport.writeFailed = false;
+    reserveImport (chordsetImport, datatype::kImportChordsetData, number);
+}
+
+void HidSequenceManager::reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number)
+{
+    import.active = true;
+    import.index = number;
+    import.expectedBlocks = 0;
+    import.receivedBlocks = 0;
+    import.firstBlockReceived = false;
+    import.writeFailed = false;
     const std::uint8_t payload[] = { number, 0x00 };
-    requestor->setReservation (datatype::kImportChordsetData, juce::MemoryBlock (payload, sizeof (payload)),
-                               requestpriority::kBlocks);
+    requestor->setReservation (dataType, juce::MemoryBlock (payload, sizeof (payload)), requestpriority::kBlocks);
 }
 
 void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn)
@@ -98,95 +96,39 @@ void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t 
 
 void HidSequenceManager::onProjectImportAnswer (const juce::MemoryBlock& bytes)
 {
-    const auto report = [this] (int code) {
+    onItemImportAnswer (projectImport, *ProjectDataManager::getInstance(), datatype::kImportProjectData, true, bytes, [this] (int code) {
         callListeners ([code] (HidSequenceManagerListener& l) { l.importProjectDataResponsed (code); });
-    };
-    auto& data = *ProjectDataManager::getInstance();
-    const auto size = bytes.getSize();
-    const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
-
-    if (size == 1 && b[0] == kStatusDone)
-    {
-        // Only a whole project becomes a file: block 0 and every further block it
-        // announced, each written, and no cancel on the way.
-        int code = resultcode::kSuccess;
-        if (! projectImport.cancelRequested.load())
-        {
-            const bool whole = projectImport.firstBlockReceived && ! projectImport.writeFailed
-                               && projectImport.receivedBlocks.load() == projectImport.expectedBlocks.load();
-            code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
-        }
-        stopTimer (kImportProgressTimer);
-        finished = true;
-        projectImport.cancelRequested = false;
-        endRequest();
-        report (code);
-        return;
-    }
-    if (size == 1)
-    {
-        resetRequest();
-        report (codeForFailedStatus (b[0]));
-        return;
-    }
-    if (size > 1 && (projectImport.cancelRequested.load() || projectImport.writeFailed))
-    {
-        sendImportVerdict (datatype::kImportProjectData, projectImport.index, false);
-        return;
-    }
-    if (isFirstBlock (bytes))
-    {
-        projectImport.expectedBlocks = ProjectDataManager::patternCountOf (bytes);
-        projectImport.receivedBlocks = 0;
-        projectImport.firstBlockReceived = true;
-        if (! data.startTemporaryFile (bytes))
-        {
-            projectImport.writeFailed = true;
-            sendImportVerdict (datatype::kImportProjectData, projectImport.index, false);
-            report (resultcode::kFailure);
-            return;
-        }
-        sendImportVerdict (datatype::kImportProjectData, projectImport.index, true);
-        return;
-    }
-    // A further block belongs after a block 0 of this import, never onto an older file.
-    if (isFurtherBlock (bytes) && projectImport.firstBlockReceived)
-    {
-        ++projectImport.receivedBlocks;
-        if (! data.appendToTemporaryFile (bytes))
-        {
-            projectImport.writeFailed = true;
-            sendImportVerdict (datatype::kImportProjectData, projectImport.index, false);
-            report (resultcode::kFailure);
-            return;
-        }
-        sendImportVerdict (datatype::kImportProjectData, projectImport.index, true);
-        return;
-    }
-    resetRequest();
-    report (resultcode::kFailure);
+    });
 }
 
 void HidSequenceManager::onChordsetImportAnswer (const juce::MemoryBlock& bytes)
 {
-    const auto report = [this] (int code) {
+    onItemImportAnswer (chordsetImport, *ChordsetDataManager::getInstance(), datatype::kImportChordsetData, false, bytes, [this] (int code) {
         callListeners ([code] (HidSequenceManagerListener& l) { l.importChordsetDataResponsed (code); });
-    };
-    auto& data = *ChordsetDataManager::getInstance();
+    });
+}
+
+void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType,
+                                             bool takesFurtherBlocks, const juce::MemoryBlock& bytes,
+                                             const std::function<void (int)>& report)
+{
     const auto size = bytes.getSize();
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
 
     if (size == 1 && b[0] == kStatusDone)
     {
+        // Only a whole item becomes a file: block 0 and every further block it
+        // announced, each written, and no cancel on the way.
         int code = resultcode::kSuccess;
-        if (! chordsetImport.cancelRequested.load())
+        if (! import.cancelRequested.load())
         {
-            const bool whole = chordsetImport.blockReceived && ! chordsetImport.writeFailed;
+            const bool whole = import.firstBlockReceived && ! import.writeFailed
+                               && import.receivedBlocks.load() == import.expectedBlocks.load();
             code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
         }
         stopTimer (kImportProgressTimer);
         finished = true;
-        chordsetImport.cancelRequested = false;
+        import.cancelRequested = false;
         endRequest();
         report (code);
         return;
@@ -197,24 +139,39 @@ void HidSequenceManager::onChordsetImportAnswer (const juce::MemoryBlock& bytes)
         report (codeForFailedStatus (b[0]));
         return;
     }
-    if (size > 1 && (chordsetImport.cancelRequested.load() || chordsetImport.writeFailed))
+    if (size > 1 && (import.cancelRequested.load() || import.writeFailed))
     {
-        sendImportVerdict (datatype::kImportChordsetData, chordsetImport.index, false);
+        sendImportVerdict (dataType, import.index, false);
         return;
     }
-    if (! isFirstBlock (bytes))
+
+    bool written = false;
+    if (isFirstBlock (bytes))
+    {
+        import.expectedBlocks = takesFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
+        import.receivedBlocks = 0;
+        import.firstBlockReceived = true;
+        written = data.startTemporaryFile (bytes);
+    }
+    // A further block belongs after a block 0 of this import, never onto an older file.
+    else if (takesFurtherBlocks && isFurtherBlock (bytes) && import.firstBlockReceived)
+    {
+        ++import.receivedBlocks;
+        written = data.appendToTemporaryFile (bytes);
+    }
+    else
     {
         resetRequest();
         report (resultcode::kFailure);
         return;
     }
-    chordsetImport.blockReceived = true;
-    if (! data.startTemporaryFile (bytes))
+
+    if (! written)
     {
-        chordsetImport.writeFailed = true;
-        sendImportVerdict (datatype::kImportChordsetData, chordsetImport.index, false);
+        import.writeFailed = true;
+        sendImportVerdict (dataType, import.index, false);
         report (resultcode::kFailure);
         return;
     }
-    sendImportVerdict (datatype::kImportChordsetData, chordsetImport.index, true);
+    sendImportVerdict (dataType, import.index, true);
 }
