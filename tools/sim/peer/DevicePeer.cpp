@@ -250,26 +250,25 @@ void DevicePeer::serveConnection()
     }
 }
 
-void DevicePeer::handlePacket (Packet& packet)
+DevicePeer::PacketAction DevicePeer::filterPacket (Direction direction, Packet& packet, PacketObserver& o)
 {
     PacketFilter f;
-    PacketObserver o;
     {
         const std::lock_guard<std::mutex> guard (lock);
         f = filter;
         o = observer;
     }
-    if (f)
-    {
-        const auto action = f (Direction::fromComputer, packet);
-        if (action == PacketAction::closeConnection)
-        {
-            dropConnection();
-            return;
-        }
-        if (action == PacketAction::drop)
-            return;
-    }
+    const auto action = f ? f (direction, packet) : PacketAction::pass;
+    if (action == PacketAction::closeConnection)
+        dropConnection();
+    return action;
+}
+
+void DevicePeer::handlePacket (Packet& packet)
+{
+    PacketObserver o;
+    if (filterPacket (Direction::fromComputer, packet, o) != PacketAction::pass)
+        return;
     if (o)
         o (Direction::fromComputer, packet);
 
@@ -408,23 +407,12 @@ void DevicePeer::checkAnswerTimeout()
 
 bool DevicePeer::transmit (Packet packet)
 {
-    PacketFilter f;
     PacketObserver o;
+    switch (filterPacket (Direction::toComputer, packet, o))
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        f = filter;
-        o = observer;
-    }
-    if (f)
-    {
-        const auto action = f (Direction::toComputer, packet);
-        if (action == PacketAction::closeConnection)
-        {
-            dropConnection();
-            return false;
-        }
-        if (action == PacketAction::drop)
-            return true;
+        case PacketAction::closeConnection: return false;
+        case PacketAction::drop: return true;
+        case PacketAction::pass: break;
     }
     std::uint8_t report[kReportLength];
     report[0] = 0x00;

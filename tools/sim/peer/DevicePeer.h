@@ -100,6 +100,8 @@ private:
     void run();
     void serveConnection();
     void runCommands();
+    /** Runs the packet filter (closing the connection when it says so) and hands out the observer. */
+    PacketAction filterPacket (Direction direction, hidpacket::Packet& packet, PacketObserver& observer);
     void handlePacket (hidpacket::Packet& packet);
     void handleStart (const hidpacket::Packet& packet);
     void handleData (const hidpacket::Packet& packet);
