@@ -26,26 +26,6 @@ namespace
         juce::String out, err;
     };
 
-    /** Device log lines, kept for the checks. */
-    class DeviceLog
-    {
-    public:
-        void add (const std::string& line)
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            lines.push_back (line);
-        }
-        int count (const std::string& text) const
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return (int) std::count_if (lines.begin(), lines.end(), [&] (auto& l) { return l.find (text) != std::string::npos; });
-        }
-
-    private:
-        mutable std::mutex lock;
-        std::vector<std::string> lines;
-    };
-
     juce::String withoutFrameworkBanner (const juce::String& s)
     {
         return s.startsWith ("JUCE v") ? s.fromFirstOccurrenceOf ("\n", false, false) : s;
@@ -116,7 +96,7 @@ protected:
     juce::File socket = folder / "sim.sock";
     juce::File outFile = folder / "stdout.txt";
     juce::File errFile = folder / "stderr.txt";
-    DeviceLog log;
+    LineLog log;
     std::unique_ptr<sim::SimDevice> device;
 };
 

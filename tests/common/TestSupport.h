@@ -2,8 +2,11 @@
 // Helpers shared by the tests.
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace quillby::test
 {
@@ -28,5 +31,26 @@ public:
 
 private:
     juce::File folder;
+};
+
+/** Lines written by any thread (a device's log, say), counted by the test thread. */
+class LineLog
+{
+public:
+    void add (const std::string& line)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.push_back (line);
+    }
+    /** Lines that contain the text. */
+    int count (const std::string& text) const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return static_cast<int> (std::count_if (lines.begin(), lines.end(), [&] (const auto& l) { return l.find (text) != std::string::npos; }));
+    }
+
+private:
+    mutable std::mutex lock;
+    std::vector<std::string> lines;
 };
 } // namespace quillby::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugCapture.h"
+#include "EngineRecorder.h"
 #include "TestSupport.h"
 #include "devicelink/engine/HidDeviceManager.h"
 #include "devicelink/engine/HidTransferThread.h"
@@ -52,51 +53,6 @@ private:
     mutable std::mutex lock;
     std::vector<Block> blocks;
     std::vector<quillby::sim::DevicePeer::SendResult> sent;
-};
-
-/** Records every engine callback. */
-class EngineRecorder : public HidDeviceManager::IHidDeviceManagerListener
-{
-public:
-    struct Received
-    {
-        HidDeviceManager::eResult result;
-        std::uint8_t dataType;
-        std::vector<std::uint8_t> bytes;
-    };
-
-    void onHidConnected (juce::StringArray&) override { ++connects; }
-    void onHidDisconnected (juce::StringArray&) override { ++disconnects; }
-    void onHidSendCompleted (HidDeviceManager::eResult result) override
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        sendResults.push_back (result);
-    }
-    void onHidRecvCompleted (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes) override
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
-        received.push_back ({ result, dataType, std::vector<std::uint8_t> (b, b + bytes.getSize()) });
-    }
-
-    std::vector<HidDeviceManager::eResult> sends() const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return sendResults;
-    }
-    std::vector<Received> receives() const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return received;
-    }
-
-    std::atomic<int> connects { 0 };
-    std::atomic<int> disconnects { 0 };
-
-private:
-    mutable std::mutex lock;
-    std::vector<HidDeviceManager::eResult> sendResults;
-    std::vector<Received> received;
 };
 
 /** A packet log of what travelled, filled by the peer's observer. */

@@ -5,6 +5,7 @@
 // deleted first).
 #include <gtest/gtest.h>
 
+#include "EngineRecorder.h"
 #include "SimDevice.h"
 #include "TestSupport.h"
 #include "devicelink/engine/HidDeviceManager.h"
@@ -16,75 +17,6 @@
 namespace quillby::test
 {
 using quillby::sim::Bytes;
-
-/** Every line the device logs. */
-class LogLines
-{
-public:
-    void add (const std::string& line)
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        lines.push_back (line);
-    }
-    /** Lines that contain the text. */
-    int count (const std::string& text) const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.find (text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-private:
-    mutable std::mutex lock;
-    std::vector<std::string> lines;
-};
-
-/** The engine's listener: what arrived from the device and how sends ended. */
-class ComputerRecorder : public HidDeviceManager::IHidDeviceManagerListener
-{
-public:
-    struct Received
-    {
-        HidDeviceManager::eResult result;
-        std::uint8_t dataType;
-        Bytes bytes;
-    };
-
-    void onHidConnected (juce::StringArray&) override { ++connects; }
-    void onHidDisconnected (juce::StringArray&) override { ++disconnects; }
-    void onHidSendCompleted (HidDeviceManager::eResult result) override
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        sendResults.push_back (result);
-    }
-    void onHidRecvCompleted (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes) override
-    {
-        const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
-        const std::lock_guard<std::mutex> guard (lock);
-        received.push_back ({ result, dataType, Bytes (b, b + bytes.getSize()) });
-    }
-
-    std::vector<Received> receives() const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return received;
-    }
-    std::vector<HidDeviceManager::eResult> sends() const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return sendResults;
-    }
-
-    std::atomic<int> connects { 0 };
-    std::atomic<int> disconnects { 0 };
-
-private:
-    mutable std::mutex lock;
-    std::vector<HidDeviceManager::eResult> sendResults;
-    std::vector<Received> received;
-};
 
 class SimFixture : public ::testing::Test
 {
@@ -114,8 +46,8 @@ protected:
     TempFolder folder;
     std::string socketPath;
     juce::File stateFolder;
-    LogLines deviceLog;
-    ComputerRecorder computer;
+    LineLog deviceLog;
+    EngineRecorder computer;
     std::unique_ptr<sim::SimDevice> device;
     HidDeviceManager* engine = nullptr;
 };
