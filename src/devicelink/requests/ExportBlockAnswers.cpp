@@ -30,67 +30,57 @@ namespace
 
 void HidSequenceManager::onProjectExportAnswer (const juce::MemoryBlock& bytes)
 {
-    const auto report = [this] (int code) {
+    onItemExportAnswer (projectExport, datatype::kExportProjectData, bytes, [this] (int code) {
         callListeners ([code] (HidSequenceManagerListener& l) { l.exportProjectDataResponsed (code); });
-    };
-
-    if (const int code = failureCode (bytes); code != 0)
-    {
-        resetRequest();
-        report (code);
-        return;
-    }
-    if (projectExport.endMarkerSent)
-    {
-        resetRequest();
-        report (resultcode::kSuccess);
-        return;
-    }
-
-    const int sent = projectExport.blocksSent.load();
-    if (sent >= projectExport.blocksToSend.load())
-    {
-        requestor->sendDirect (datatype::kExportProjectData, marker (kEndMarker));
-        projectExport.endMarkerSent = true;
-        return;
-    }
-
-    juce::MemoryBlock block;
-    if (! ProjectDataManager::readPatternBlock (projectExport.source, block, sent))
-    {
-        requestor->sendDirect (datatype::kExportProjectData, marker (kAbortMarker));
-        projectExport.endMarkerSent = true;
-        callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
-        return;
-    }
-    if (projectExport.cancelRequested.load())
-    {
-        requestor->sendDirect (datatype::kExportProjectData, marker (kAbortMarker));
-        projectExport.endMarkerSent = true;
-        return;
-    }
-    requestor->sendDirect (datatype::kExportProjectData, block);
-    projectExport.blocksSent = sent + 1;
+    });
 }
 
 void HidSequenceManager::onChordsetExportAnswer (const juce::MemoryBlock& bytes)
 {
-    const auto report = [this] (int code) {
+    onItemExportAnswer (chordsetExport, datatype::kExportChordsetData, bytes, [this] (int code) {
         callListeners ([code] (HidSequenceManagerListener& l) { l.exportChordsetDataResponsed (code); });
-    };
+    });
+}
 
+void HidSequenceManager::onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
+                                             const std::function<void (int)>& report)
+{
     if (const int code = failureCode (bytes); code != 0)
     {
         resetRequest();
         report (code);
         return;
     }
-    if (chordsetExport.endMarkerSent)
+    if (exporting.endMarkerSent)
     {
         resetRequest();
         report (resultcode::kSuccess);
         return;
     }
-    requestor->sendDirect (datatype::kExportChordsetData, marker (kEndMarker));
-    chordsetExport.endMarkerSent = true;
+
+    const int sent = exporting.blocksSent.load();
+    if (sent >= exporting.blocksToSend.load())
+    {
+        requestor->sendDirect (dataType, marker (kEndMarker));
+        exporting.endMarkerSent = true;
+        return;
+    }
+
+    // Only a project has further blocks.
+    juce::MemoryBlock block;
+    if (! ProjectDataManager::readPatternBlock (exporting.source, block, sent))
+    {
+        requestor->sendDirect (dataType, marker (kAbortMarker));
+        exporting.endMarkerSent = true;
+        callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
+        return;
+    }
+    if (exporting.cancelRequested.load())
+    {
+        requestor->sendDirect (dataType, marker (kAbortMarker));
+        exporting.endMarkerSent = true;
+        return;
+    }
+    requestor->sendDirect (dataType, block);
+    exporting.blocksSent = sent + 1;
 }

@@ -56,17 +56,8 @@ void HidSequenceManager::requestExportProjectData()
         infra::debugText ("Canceling ExportProjectData");
         return;
     }
-    const auto block = fileblock::readFirst (projectExport.source);
-    if (block.isEmpty())
-    {
+    if (! reserveExport (projectExport, datatype::kExportProjectData, true))
         callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
-        return;
-    }
-    projectExport.blocksToSend = static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]);
-    projectExport.blocksSent = 0;
-    projectExport.active = true;
-    projectExport.endMarkerSent = false;
-    requestor->setReservation (datatype::kExportProjectData, block, requestpriority::kBlocks);
 }
 
 void HidSequenceManager::requestExportChordsetData()
@@ -78,15 +69,21 @@ void HidSequenceManager::requestExportChordsetData()
         infra::debugText ("Canceling ExportChordsetData");
         return;
     }
-    const auto block = fileblock::readFirst (chordsetExport.source);
-    if (block.isEmpty())
-    {
+    if (! reserveExport (chordsetExport, datatype::kExportChordsetData, false))
         callListeners ([] (HidSequenceManagerListener& l) { l.readChordsetFileErrorOccurred(); });
-        return;
-    }
-    chordsetExport.active = true;
-    chordsetExport.endMarkerSent = false;
-    requestor->setReservation (datatype::kExportChordsetData, block, requestpriority::kBlocks);
+}
+
+bool HidSequenceManager::reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks)
+{
+    const auto block = fileblock::readFirst (exporting.source);
+    if (block.isEmpty())
+        return false;
+    exporting.blocksToSend = hasFurtherBlocks ? static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]) : 0;
+    exporting.blocksSent = 0;
+    exporting.active = true;
+    exporting.endMarkerSent = false;
+    requestor->setReservation (dataType, block, requestpriority::kBlocks);
+    return true;
 }
 
 void HidSequenceManager::onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes)

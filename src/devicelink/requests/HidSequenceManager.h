@@ -94,6 +94,7 @@ public:
 
 private:
     struct ItemImport;
+    struct ItemExport;
     /** The posting rule: false on the task thread; otherwise posts f there and returns true. */
     bool postedElsewhere (std::function<void()> f);
     void callListeners (const std::function<void (HidSequenceManagerListener&)>& call);
@@ -116,6 +117,11 @@ private:
     void reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number);
     void onProjectExportAnswer (const juce::MemoryBlock& bytes);
     void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
+    /** What the two export handlers share; 'report' reaches the listeners with a result code. */
+    void onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
+                             const std::function<void (int)>& report);
+    /** Reserves the export of block 0 of the source file; false when it cannot be read. */
+    bool reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
     void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
@@ -150,15 +156,17 @@ private:
     };
     ItemImport projectImport;
 
-    struct ProjectExport
+    /** The state of a project or chord-set export; a chord set has no further blocks. */
+    struct ItemExport
     {
         std::atomic<bool> active { false };
         bool endMarkerSent = false;
         std::atomic<bool> cancelRequested { false };
         juce::File source;
-        std::atomic<int> blocksToSend { 0 };
+        std::atomic<int> blocksToSend { 0 }; ///< further blocks after block 0
         std::atomic<int> blocksSent { 0 };
-    } projectExport;
+    };
+    ItemExport projectExport;
 
     ItemImport chordsetImport;
 
@@ -166,13 +174,7 @@ private:
     juce::MemoryBlock cachedProjectInfo;
     juce::MemoryBlock cachedChordsetInfo;
 
-    struct ChordsetExport
-    {
-        std::atomic<bool> active { false };
-        bool endMarkerSent = false;
-        std::atomic<bool> cancelRequested { false };
-        juce::File source;
-    } chordsetExport;
+    ItemExport chordsetExport;
 
     juce::File patternExportFile;              ///< task thread
     std::atomic<bool> patternImportRunning { false };
