@@ -10,7 +10,9 @@
 //  - "HidDevSndThrd" / "HidDevRcvThrd": one transfer each way at a time; they call
 //    onHidSendCompleted, onHidRecvStarted and onHidRecvCompleted without the lock;
 //  - the device's reader thread: onHidInputData routes packets under the lock.
-// send() and the progress getters may be called from any thread.
+// send() and the progress getters may be called from any thread. When the device goes
+// away, a transfer still running ends with it and reports nothing: onHidDisconnected
+// stands for it.
 #include <juce_events/juce_events.h>
 
 #include <memory>
