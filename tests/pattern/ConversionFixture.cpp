@@ -44,10 +44,9 @@ bool ConversionFixture::convert (const PatternRecord& p, int bars, int tempo)
     return runConversion (p, bars);
 }
 
-std::vector<RecordedEvent> ConversionFixture::recorded()
+std::vector<RecordedEvent> eventsOf (const juce::MidiMessageSequence& sequence)
 {
     std::vector<RecordedEvent> events;
-    const auto& sequence = MidiWriter::getInstance()->getSequence();
     for (int i = 0; i < sequence.getNumEvents(); ++i)
     {
         const auto& m = sequence.getEventPointer (i)->message;
@@ -60,6 +59,11 @@ std::vector<RecordedEvent> ConversionFixture::recorded()
             events.push_back ({ tick, RecordedEvent::controller, m.getControllerNumber(), m.getControllerValue() });
     }
     return events;
+}
+
+std::vector<RecordedEvent> ConversionFixture::recorded()
+{
+    return eventsOf (MidiWriter::getInstance()->getSequence());
 }
 
 std::vector<RecordedEvent> ConversionFixture::recordedNotes()

@@ -30,6 +30,9 @@ struct RecordedEvent
 
 std::ostream& operator<< (std::ostream& out, const RecordedEvent& e);
 
+/** The note and controller events of a sequence, tick by tick. */
+std::vector<RecordedEvent> eventsOf (const juce::MidiMessageSequence& sequence);
+
 struct NoteSpec
 {
     int bar, pad, note;

@@ -21,22 +21,9 @@ std::vector<RecordedEvent> eventsOfFile (const juce::File& file)
 {
     juce::FileInputStream in (file);
     juce::MidiFile midi;
-    std::vector<RecordedEvent> events;
     if (! in.openedOk() || ! midi.readFrom (in) || midi.getNumTracks() != 1)
-        return events;
-    const auto& track = *midi.getTrack (0);
-    for (int i = 0; i < track.getNumEvents(); ++i)
-    {
-        const auto& m = track.getEventPointer (i)->message;
-        const int tick = juce::roundToInt (m.getTimeStamp());
-        if (m.isNoteOn())
-            events.push_back ({ tick, RecordedEvent::noteOn, m.getNoteNumber(), m.getVelocity() });
-        else if (m.isNoteOff())
-            events.push_back ({ tick, RecordedEvent::noteOff, m.getNoteNumber(), 0 });
-        else if (m.isController())
-            events.push_back ({ tick, RecordedEvent::controller, m.getControllerNumber(), m.getControllerValue() });
-    }
-    return events;
+        return {};
+    return eventsOf (*midi.getTrack (0));
 }
 
 void sortEvents (std::vector<RecordedEvent>& events)
