@@ -47,6 +47,14 @@ juce::Image greyed (const juce::Image& picture)
     return copy;
 }
 
+/** One line of text in its box; where the typeface runs wider than the layout was made for,
+    the line is narrowed rather than cut short. */
+void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Justification justification)
+{
+    constexpr float kNarrowestScale = 0.6f;
+    g.drawFittedText (text, box, justification, 1, kNarrowestScale);
+}
+
 bool defaultExternalDrag (const juce::StringArray& files, juce::Component& source, std::function<void()> finished)
 {
     return juce::DragAndDropContainer::performExternalDragDropOfFiles (files, false, &source, std::move (finished));
@@ -138,11 +146,11 @@ void PatternDataComponent::paint (juce::Graphics& g)
         g.setColour (textColour);
         g.setFont (juce::Font (kTextHeight, juce::Font::bold));
         const auto left = juce::Justification::centredLeft;
-        g.drawText ("Current Pattern", 235, 60, 110, 20, left);
-        g.drawText ("Track", 245, 80, 50, 20, left);
-        g.drawText ("Pattern", 245, 100, 50, 20, left);
-        g.drawText (getTrackText(), 295, 80, 30, 20, left);
-        g.drawText (getPatternText(), 295, 100, 30, 20, left);
+        drawLine (g, "Current Pattern", { 235, 60, 110, 20 }, left);
+        drawLine (g, "Track", { 245, 80, 50, 20 }, left);
+        drawLine (g, "Pattern", { 245, 100, 50, 20 }, left);
+        drawLine (g, getTrackText(), { 295, 80, 30, 20 }, left);
+        drawLine (g, getPatternText(), { 295, 100, 30, 20 }, left);
     }
     else
     {
@@ -151,10 +159,10 @@ void PatternDataComponent::paint (juce::Graphics& g)
 
     g.setColour (textColour);
     g.setFont (juce::Font (kTextHeight));
-    g.drawText ("Length", 110, h - 55, 50, 25, juce::Justification::centredLeft);
-    g.drawText ("Length", w / 2 + 110, h - 55, 50, 25, juce::Justification::centredLeft);
-    g.drawText ("Drag icon to get MIDI file.", 0, h - 110, w / 2 - 40, 30, juce::Justification::centredBottom);
-    g.drawText ("Drop MIDI file to send Quillby.", w / 2, h - 110, w / 2, 30, juce::Justification::centredBottom);
+    drawLine (g, "Length", { 110, h - 55, 50, 25 }, juce::Justification::centredLeft);
+    drawLine (g, "Length", { w / 2 + 110, h - 55, 50, 25 }, juce::Justification::centredLeft);
+    drawLine (g, "Drag icon to get MIDI file.", { 0, h - 110, w / 2 - 40, 30 }, juce::Justification::centredBottom);
+    drawLine (g, "Drop MIDI file to send Quillby.", { w / 2, h - 110, w / 2, 30 }, juce::Justification::centredBottom);
 }
 
 void PatternDataComponent::resized()
