@@ -109,6 +109,13 @@ void PatternDataComponent::refresh()
     repaint();
 }
 
+void PatternDataComponent::conversionAbandoned()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (saveTarget != juce::File())
+        finishSave ({}, resultcode::kFailure);
+}
+
 juce::Rectangle<int> PatternDataComponent::getMidiIconBounds() const
 {
     return { getWidth() / 2 - kIconOffsetX, getHeight() - kIconOffsetBottom, midiIcon.getWidth(), midiIcon.getHeight() };
@@ -384,10 +391,7 @@ void PatternDataComponent::sendErrorOccurred (std::uint8_t dataType, HidDeviceMa
 {
     // The main window reports the failure; a save waiting for it is over.
     if (dataType == datatype::kImportPatternData)
-        onMessageThread ([] (PatternDataComponent& c) {
-            if (c.saveTarget != juce::File())
-                c.finishSave ({}, resultcode::kFailure);
-        });
+        onMessageThread ([] (PatternDataComponent& c) { c.conversionAbandoned(); });
 }
 
 void PatternDataComponent::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result)

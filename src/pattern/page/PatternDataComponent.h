@@ -41,6 +41,8 @@ public:
     /** Forgets the shown numbers, enables the component exactly while a device is connected
         and, without a device, hides the moving bar and drops a pending save. */
     void refresh();
+    /** The device-to-file request was dropped before it went out: a save waiting for it is over. */
+    void conversionAbandoned();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -53,8 +53,11 @@ void PatternView::onTransitioned (bool isNowCurrent)
     // A pattern request still waiting belongs to this page; the next page has its own.
     auto& requestor = HidSequenceManager::getInstance()->getRequestor();
     const auto waiting = requestor.getReservedDataType();
-    if (waiting >= datatype::kGetPatternInfo && waiting <= datatype::kExportPatternData)
-        requestor.clearReservation();
+    if (waiting < datatype::kGetPatternInfo || waiting > datatype::kExportPatternData)
+        return;
+    requestor.clearReservation();
+    if (waiting == datatype::kImportPatternData)
+        dataComponent->conversionAbandoned();
 }
 
 void PatternView::timerCallback()
