@@ -55,11 +55,12 @@ TEST_F (PatternPageTest, ShowsTheDevicesCurrentTrackAndPatternAfterTheFirstReply
     ASSERT_TRUE (pumpUntil ([this] { return page().getTrackText() == "03"; }, 30000));
     EXPECT_EQ (page().getPatternText(), "07");
 
-    // Coming back to the page asks afresh: "--" until the next reply.
-    view->onTransitioned (false);
-    view->onTransitioned (true);
+    // Without the device the numbers are unknown again; they come back with it.
+    device->stop();
+    ASSERT_TRUE (pumpUntil ([this] { return ! page().isEnabled(); }, 30000));
     EXPECT_EQ (page().getTrackText(), "--");
     EXPECT_EQ (page().getPatternText(), "--");
+    startDevice();
     EXPECT_TRUE (pumpUntil ([this] { return page().getTrackText() == "03" && page().getPatternText() == "07"; }, 30000));
 }
 
