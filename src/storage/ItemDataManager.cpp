@@ -2,6 +2,8 @@
 
 #include "infra/FileTools.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemNames.h"
 
@@ -12,6 +14,7 @@ ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& te
 
 void ItemDataManager::setImportName (const juce::String& name)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto copy = name;
     const juce::ScopedLock sl (importNameLock);
     std::swap (importName, copy);
@@ -84,5 +87,5 @@ juce::File ItemDataManager::finishImport()
 
 bool ItemDataManager::isValidName (const juce::String& name)
 {
-    return ItemNames::isValidName (name);
+    return itemname::isValidName (name);
 }

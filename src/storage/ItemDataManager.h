@@ -44,7 +44,7 @@ public:
         Answers the created file, or File() when nothing was moved (the temporary file stays). */
     juce::File finishImport();
 
-    /** The name rules (ItemNames::isValidName). */
+    /** The name rules (itemname::isValidName). */
     static bool isValidName (const juce::String& name);
 
 protected:

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "HidPacket.h"
+#include "protocol/HidPacket.h"
 
 class HidDeviceManager;
 

@@ -2,9 +2,10 @@
 // 0x54) and, when it has, reserving the export of the file's first block (0x05, 0x55).
 #include "HidSequenceManager.h"
 
-#include "FileBlock.h"
 #include "RequestCodes.h"
 #include "infra/Log.h"
+#include "protocol/ItemBlock.h"
+#include "storage/ItemFileFormat.h"
 
 namespace
 {
@@ -75,10 +76,11 @@ void HidSequenceManager::requestExportChordsetData()
 
 bool HidSequenceManager::reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks)
 {
-    const auto block = fileblock::readFirst (exporting.source);
-    if (block.isEmpty())
+    // Only a whole, signed block 0 goes to the device.
+    juce::MemoryBlock block;
+    if (! ItemFileFormat::readWholeBlockAt (exporting.source, 0, block) || ! itemblock::isFirstBlock (block))
         return false;
-    exporting.blocksToSend = hasFurtherBlocks ? static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]) : 0;
+    exporting.blocksToSend = hasFurtherBlocks ? itemblock::furtherBlockCount (block) : 0;
     exporting.blocksSent = 0;
     exporting.active = true;
     exporting.endMarkerSent = false;
