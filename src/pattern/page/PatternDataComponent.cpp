@@ -2,13 +2,14 @@
 
 #include "PatternPageTexts.h"
 #include "devicelink/requests/HidSequenceManager.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "infra/Log.h"
 #include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ResourceImage.h"
 #include "pages/ShowWarning.h"
 #include "pattern/midi/PatternDataManager.h"
+#include "protocol/DataTypes.h"
+#include "protocol/ResultCodes.h"
 
 namespace
 {

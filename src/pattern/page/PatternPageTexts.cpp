@@ -1,6 +1,6 @@
 #include "PatternPageTexts.h"
 
-#include "devicelink/requests/RequestCodes.h"
+#include "protocol/ResultCodes.h"
 
 namespace patternpage
 {
@@ -11,10 +11,8 @@ namespace
     /** The two version messages, or nothing for any other code. */
     juce::String versionMismatch (int code)
     {
-        if (code == resultcode::kDevicePatternOld)
-            return "The pattern data of Quillby is old. Please upgrade the firmware of Quillby.";
-        if (code == resultcode::kApplicationPatternOld)
-            return "The pattern data of Quillby Manager is old. Please upgrade Quillby Manager.";
+        if (code == resultcode::kDevicePatternOld || code == resultcode::kApplicationPatternOld)
+            return resultcode::describe (code);
         return {};
     }
 } // namespace
@@ -28,7 +26,7 @@ juce::String numberText (int number, int track, int pattern)
 
 juce::String communicationError (int code)
 {
-    return "Communication Error (" + fourDigits (code) + ")";
+    return resultcode::communicationErrorText (code);
 }
 
 juce::String patternInfoFailure (int code)

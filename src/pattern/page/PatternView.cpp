@@ -1,7 +1,8 @@
 #include "PatternView.h"
 
 #include "devicelink/requests/HidSequenceManager.h"
-#include "devicelink/requests/RequestCodes.h"
+#include "protocol/DataTypes.h"
+#include "protocol/ResultCodes.h"
 #include "pages/FlashingMessage.h"
 #include "pages/PageFrame.h"
 
