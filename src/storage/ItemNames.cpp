@@ -12,8 +12,9 @@ namespace
 
 bool ItemNames::isValidName (const juce::String& name)
 {
+    // Names are printable 7-bit ASCII: a tab or another control character is no name.
     for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        if (isForbiddenCharacter (p.getAndAdvance()))
+        if (const auto c = p.getAndAdvance(); isForbiddenCharacter (c) || isControlCharacter (c))
             return false;
     return true;
 }

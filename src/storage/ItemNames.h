@@ -5,7 +5,7 @@
 
 struct ItemNames
 {
-    /** Every character ASCII (1 to 127) and none of \ . / : * ? " < > | ~. Length is the page's business. */
+    /** Every character printable 7-bit ASCII (32 to 126) and none of \ . / : * ? " < > | ~. Length is the page's business. */
     static bool isValidName (const juce::String& name);
 
     /** The name as it may appear in a file name: every character the name rules forbid, and

@@ -53,8 +53,21 @@ void HidSequenceManager::onItemExportAnswer (ItemExport& exporting, std::uint8_t
     }
     if (exporting.endMarkerSent)
     {
+        const bool cancelled = exporting.abortedByCancel;
         resetRequest();
-        report (resultcode::kSuccess);
+        if (cancelled)
+            reportCancelled (dataType);
+        else
+            report (resultcode::kSuccess);
+        return;
+    }
+    // A cancel stops the export at any block, the last one included: until the end
+    // marker has gone out the device stores nothing.
+    if (exporting.cancelRequested.load())
+    {
+        requestor->sendDirect (dataType, marker (kAbortMarker));
+        exporting.endMarkerSent = true;
+        exporting.abortedByCancel = true;
         return;
     }
 
@@ -73,12 +86,6 @@ void HidSequenceManager::onItemExportAnswer (ItemExport& exporting, std::uint8_t
         requestor->sendDirect (dataType, marker (kAbortMarker));
         exporting.endMarkerSent = true;
         callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
-        return;
-    }
-    if (exporting.cancelRequested.load())
-    {
-        requestor->sendDirect (dataType, marker (kAbortMarker));
-        exporting.endMarkerSent = true;
         return;
     }
     requestor->sendDirect (dataType, block);

@@ -5,6 +5,7 @@
 #include "FileBlock.h"
 #include "RequestCodes.h"
 #include "infra/Log.h"
+#include "storage/ItemFileFormat.h"
 
 namespace
 {
@@ -25,6 +26,9 @@ void HidSequenceManager::requestQueryExportableProject (const juce::File& file, 
         infra::debugText ("Requested ExportProjectData");
         return;
     }
+    // A file of the wrong kind or cut short is found out before the device is asked.
+    if (refuseUnfitFile (file, true))
+        return;
     projectExport.source = file;
     const std::uint8_t payload[] = { static_cast<std::uint8_t> ((blockCount >> 8) & 0xFF),
                                      static_cast<std::uint8_t> (blockCount & 0xFF) };
@@ -41,6 +45,8 @@ void HidSequenceManager::requestQueryExportableChordset (const juce::File& file)
         infra::debugText ("Requested ExportChordsetData");
         return;
     }
+    if (refuseUnfitFile (file, false))
+        return;
     chordsetExport.source = file;
     const std::uint8_t payload[] = { 0x00, 0x00 };
     requestor->setReservation (datatype::kQueryExportChordset, juce::MemoryBlock (payload, sizeof (payload)),
@@ -73,6 +79,19 @@ void HidSequenceManager::requestExportChordsetData()
         callListeners ([] (HidSequenceManagerListener& l) { l.readChordsetFileErrorOccurred(); });
 }
 
+bool HidSequenceManager::refuseUnfitFile (const juce::File& file, bool project)
+{
+    const auto problem = ItemFileFormat::problemWithWholeFile (file, project);
+    if (problem.isEmpty())
+        return false;
+    infra::debugText ("Export refused, " + file.getFullPathName() + ": " + problem);
+    if (project)
+        callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
+    else
+        callListeners ([] (HidSequenceManagerListener& l) { l.readChordsetFileErrorOccurred(); });
+    return true;
+}
+
 bool HidSequenceManager::reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks)
 {
     const auto block = fileblock::readFirst (exporting.source);
@@ -82,6 +101,7 @@ bool HidSequenceManager::reserveExport (ItemExport& exporting, std::uint8_t data
     exporting.blocksSent = 0;
     exporting.active = true;
     exporting.endMarkerSent = false;
+    exporting.abortedByCancel = false;
     requestor->setReservation (dataType, block, requestpriority::kBlocks);
     return true;
 }
@@ -100,6 +120,10 @@ void HidSequenceManager::onExportQueryAnswer (std::uint8_t dataType, const juce:
         });
     };
 
+    // A cancel during the query ends the export here when the device had room for it;
+    // any other answer is reported as it is, the export would not have happened anyway.
+    auto& exporting = project ? projectExport : chordsetExport;
+    const bool cancelled = exporting.cancelRequested.exchange (false);
     if (bytes.getSize() != 1)
     {
         report (resultcode::kWrongSize);
@@ -108,7 +132,9 @@ void HidSequenceManager::onExportQueryAnswer (std::uint8_t dataType, const juce:
     switch (static_cast<std::uint8_t> (bytes[0]))
     {
         case kRoom:
-            if (project)
+            if (cancelled)
+                reportCancelled (project ? datatype::kExportProjectData : datatype::kExportChordsetData);
+            else if (project)
                 requestExportProjectData();
             else
                 requestExportChordsetData();

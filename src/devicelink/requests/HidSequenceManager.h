@@ -47,7 +47,9 @@ public:
     /** Pages clear the reservation through it when they abandon an operation. */
     HidSequenceRequestor& getRequestor() noexcept { return *requestor; }
 
-    /** Marks the running import or export as cancelled; other requests are not affected. */
+    /** Cancels the project or chord-set import or export in whatever phase it is: a
+        request still waiting is withdrawn, a query or transfer on its way stops at its next
+        step (reported through transferCancelled). Other requests are not affected. */
     void requestCancel();
 
     // The device's project and chord-set lists (ListRequests.cpp).
@@ -101,6 +103,10 @@ private:
 
     void endRequest();
     void resetRequest();
+    /** The cancel flag of a transfer (0x03, 0x05, 0x53, 0x55); null for other data types. */
+    std::atomic<bool>* cancelFlagOf (std::uint8_t transfer);
+    /** A cancel stopped the transfer: its flag cleared, finished, transferCancelled. */
+    void reportCancelled (std::uint8_t transfer);
     void onHidRecvCompletedInternal (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes);
     void handleAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
@@ -114,12 +120,18 @@ private:
     /** What the two import handlers share; 'report' reaches the listeners with a result code. */
     void onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, bool takesFurtherBlocks,
                              const juce::MemoryBlock& bytes, const std::function<void (int)>& report);
-    void reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number);
+    /** Reserves the import unless the data directory or the temporary folder cannot be
+        written; that is reported at once with kDataNotWritable and nothing is asked. */
+    void reserveImport (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, std::uint8_t number,
+                        const std::function<void (int)>& report);
     void onProjectExportAnswer (const juce::MemoryBlock& bytes);
     void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
     /** What the two export handlers share; 'report' reaches the listeners with a result code. */
     void onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
                              const std::function<void (int)>& report);
+    /** True (readProjectFileError or readChordsetFileError reported) when the file is not a
+        whole file of the kind; nothing is reserved then. */
+    bool refuseUnfitFile (const juce::File& file, bool project);
     /** Reserves the export of block 0 of the source file; false when it cannot be read. */
     bool reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
@@ -161,6 +173,7 @@ private:
     {
         std::atomic<bool> active { false };
         bool endMarkerSent = false;
+        bool abortedByCancel = false; ///< task thread: the marker sent was the abort of a cancel
         std::atomic<bool> cancelRequested { false };
         juce::File source;
         std::atomic<int> blocksToSend { 0 }; ///< further blocks after block 0

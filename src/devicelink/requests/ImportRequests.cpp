@@ -42,13 +42,13 @@ namespace
     /** A pattern block: at least 3 bytes beginning "se". */
     bool isFurtherBlock (const juce::MemoryBlock& bytes) { return bytes.getSize() >= 3 && beginsWith (bytes, "se", 2); }
 
-    /** Moves the finished temporary file into the data directory; 174, or 176 when that failed. */
+    /** Moves the finished temporary file into the data directory; 174, or kDataNotWritable. */
     int takeIntoDataDirectory (ItemDataManager& data)
     {
         if (data.finishImport() != juce::File())
             return resultcode::kSuccess;
         data.deleteTemporaryFile();
-        return resultcode::kFailure;
+        return resultcode::kDataNotWritable;
     }
 } // namespace
 
@@ -61,7 +61,8 @@ void HidSequenceManager::requestImportProjectData (std::uint8_t number)
         infra::debugText ("Canceling ImportProjectData");
         return;
     }
-    reserveImport (projectImport, datatype::kImportProjectData, number);
+    reserveImport (projectImport, *ProjectDataManager::getInstance(), datatype::kImportProjectData, number,
+                   [this] (int code) { callListeners ([code] (HidSequenceManagerListener& l) { l.importProjectDataResponsed (code); }); });
 }
 
 void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
@@ -73,11 +74,21 @@ void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
         infra::debugText ("Canceling ImportChordsetData");
         return;
     }
-    reserveImport (chordsetImport, datatype::kImportChordsetData, number);
+    reserveImport (chordsetImport, *ChordsetDataManager::getInstance(), datatype::kImportChordsetData, number,
+                   [this] (int code) { callListeners ([code] (HidSequenceManagerListener& l) { l.importChordsetDataResponsed (code); }); });
 }
 
-void HidSequenceManager::reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number)
+void HidSequenceManager::reserveImport (ItemImport& import, ItemDataManager& data, std::uint8_t dataType,
+                                        std::uint8_t number, const std::function<void (int)>& report)
 {
+    // Better found out now than after the whole item crossed the cable.
+    if (const auto problem = data.problemWritingImport(); problem.isNotEmpty())
+    {
+        infra::debugText ("Import refused: " + problem);
+        finished = true;
+        report (resultcode::kDataNotWritable);
+        return;
+    }
     import.active = true;
     import.index = number;
     import.expectedBlocks = 0;
@@ -119,13 +130,18 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     {
         // Only a whole item becomes a file: block 0 and every further block it
         // announced, each written, and no cancel on the way.
-        int code = resultcode::kSuccess;
-        if (! import.cancelRequested.load())
+        // A cancel, even one after the last block, keeps the file out of the data directory.
+        if (import.cancelRequested.load())
         {
-            const bool whole = import.firstBlockReceived && ! import.writeFailed
-                               && import.receivedBlocks.load() == import.expectedBlocks.load();
-            code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
+            stopTimer (kImportProgressTimer);
+            data.deleteTemporaryFile();
+            endRequest();
+            reportCancelled (dataType);
+            return;
         }
+        const bool whole = import.firstBlockReceived && ! import.writeFailed
+                           && import.receivedBlocks.load() == import.expectedBlocks.load();
+        const int code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
         stopTimer (kImportProgressTimer);
         finished = true;
         import.cancelRequested = false;
