@@ -9,7 +9,9 @@
 JUCE_IMPLEMENT_SINGLETON (HidSequenceManager)
 
 HidSequenceManager::HidSequenceManager()
-    : infra::TaskDrivenThread ("HidSequenceManager"), requestor (std::make_unique<HidSequenceRequestor>())
+    : infra::TaskDrivenThread ("HidSequenceManager"),
+      requestor (std::make_unique<HidSequenceRequestor> (HidSequenceRequestor::Sender(),
+                                                         [this] (std::uint8_t dataType) { requestBecameCurrent (dataType); }))
 {
     stopTimeoutMs = 10000;
     requestor->startThread (infra::toThreadPriority (0));
@@ -307,53 +309,93 @@ void HidSequenceManager::onVersionInfoAnswer (const juce::MemoryBlock&)
 }
 
 //==============================================================================
-void HidSequenceManager::actionListenerCallback (const juce::String& message)
+namespace
 {
-    if (message != HidSequenceRequestor::kSendRequestMessage)
+    using StartedCallback = void (HidSequenceManagerListener::*)();
+
+    /** The listener call that announces a request of this data type; nullptr for requests
+        that are not announced. */
+    StartedCallback startedCallbackFor (std::uint8_t dataType)
+    {
+        switch (dataType)
+        {
+            case datatype::kDeleteProject: return &HidSequenceManagerListener::deleteProjectRequestStarted;
+            case datatype::kRenameProject: return &HidSequenceManagerListener::renameProjectRequestStarted;
+            case datatype::kDeleteChordset: return &HidSequenceManagerListener::deleteChordsetRequestStarted;
+            case datatype::kRenameChordset: return &HidSequenceManagerListener::renameChordsetRequestStarted;
+            case datatype::kImportProjectData: return &HidSequenceManagerListener::importProjectDataRequestStarted;
+            case datatype::kExportProjectData: return &HidSequenceManagerListener::exportProjectDataRequestStarted;
+            case datatype::kImportChordsetData: return &HidSequenceManagerListener::importChordsetDataRequestStarted;
+            case datatype::kExportChordsetData: return &HidSequenceManagerListener::exportChordsetDataRequestStarted;
+            default: return nullptr;
+        }
+    }
+} // namespace
+
+HidSequenceManager::TransferWatch HidSequenceManager::getTransferWatch() noexcept
+{
+    return { &progress, &finished, [this] { requestCancel(); } };
+}
+
+void HidSequenceManager::requestBecameCurrent (std::uint8_t dataType)
+{
+    if (startedCallbackFor (dataType) == nullptr)
         return;
 
-    const auto startSimple = [this] (void (HidSequenceManagerListener::*started)())
+    // A block transfer is announced once, at its first block, and not when it was
+    // cancelled before it went out.
+    const auto blockTransfer = [dataType, this]() -> std::pair<std::atomic<bool>*, std::atomic<bool>*>
     {
-        progress = 0.0;
-        finished = false;
-        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
-    };
-    const auto startBlocks = [this] (std::atomic<bool>& active, const std::atomic<bool>& cancelled, int timerId,
-                                     void (HidSequenceManagerListener::*started)())
+        switch (dataType)
+        {
+            case datatype::kImportProjectData: return { &projectImport.active, &projectImport.cancelRequested };
+            case datatype::kExportProjectData: return { &projectExport.active, &projectExport.cancelRequested };
+            case datatype::kImportChordsetData: return { &chordsetImport.active, &chordsetImport.cancelRequested };
+            case datatype::kExportChordsetData: return { &chordsetExport.active, &chordsetExport.cancelRequested };
+            default: return { nullptr, nullptr };
+        }
+    }();
+    if (auto [active, cancelled] = blockTransfer; active != nullptr)
     {
-        if (! active.load() || cancelled.load())
+        if (! active->load() || cancelled->load())
             return;
-        progress = 0.0;
-        finished = false;
-        startTimer (timerId, kProgressIntervalMs);
-        active = false;
-        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
-    };
-
-    switch (requestor->getCurrentDataType())
-    {
-        case datatype::kDeleteProject: startSimple (&HidSequenceManagerListener::deleteProjectRequestStarted); break;
-        case datatype::kRenameProject: startSimple (&HidSequenceManagerListener::renameProjectRequestStarted); break;
-        case datatype::kDeleteChordset: startSimple (&HidSequenceManagerListener::deleteChordsetRequestStarted); break;
-        case datatype::kRenameChordset: startSimple (&HidSequenceManagerListener::renameChordsetRequestStarted); break;
-        case datatype::kImportProjectData:
-            startBlocks (projectImport.active, projectImport.cancelRequested, kImportProgressTimer,
-                         &HidSequenceManagerListener::importProjectDataRequestStarted);
-            break;
-        case datatype::kExportProjectData:
-            startBlocks (projectExport.active, projectExport.cancelRequested, kExportProgressTimer,
-                         &HidSequenceManagerListener::exportProjectDataRequestStarted);
-            break;
-        case datatype::kImportChordsetData:
-            startBlocks (chordsetImport.active, chordsetImport.cancelRequested, kImportProgressTimer,
-                         &HidSequenceManagerListener::importChordsetDataRequestStarted);
-            break;
-        case datatype::kExportChordsetData:
-            startBlocks (chordsetExport.active, chordsetExport.cancelRequested, kExportProgressTimer,
-                         &HidSequenceManagerListener::exportChordsetDataRequestStarted);
-            break;
-        default: break;
+        *active = false;
     }
+
+    progress = 0.0;
+    finished = false;
+    const juce::ScopedLock sl (startedLock);
+    startedRequests.push_back (dataType);
+}
+
+std::optional<std::uint8_t> HidSequenceManager::takeStartedRequest()
+{
+    const juce::ScopedLock sl (startedLock);
+    if (startedRequests.empty())
+        return std::nullopt;
+    const auto dataType = startedRequests.front();
+    startedRequests.pop_front();
+    return dataType;
+}
+
+void HidSequenceManager::actionListenerCallback (const juce::String& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (message != HidSequenceRequestor::kSendRequestMessage)
+        return;
+    // Every request that became current broadcasts once, but only the announced ones were
+    // queued; a queued request is announced at the first broadcast after it, even when its
+    // answer has already come.
+    const auto dataType = takeStartedRequest();
+    if (! dataType)
+        return;
+
+    const bool importing = *dataType == datatype::kImportProjectData || *dataType == datatype::kImportChordsetData;
+    const bool exporting = *dataType == datatype::kExportProjectData || *dataType == datatype::kExportChordsetData;
+    // A transfer that has already ended needs no progress updates.
+    if ((importing || exporting) && ! finished.load())
+        startTimer (importing ? kImportProgressTimer : kExportProgressTimer, kProgressIntervalMs);
+    callListeners ([started = startedCallbackFor (*dataType)] (HidSequenceManagerListener& l) { (l.*started)(); });
 }
 
 void HidSequenceManager::updateBlockProgress (int timerId)

@@ -8,15 +8,20 @@
 // last registered to the first.
 //
 // Threads: addListener, the "SendRequest" action and the progress timers on the
-// message thread; isConnected, getProgress and isFinished from any thread.
+// message thread; isConnected, getProgress, isFinished and getTransferWatch from any
+// thread. When a request becomes current the requestor thread clears the finished flag
+// before the request is sent, so an answer that comes before the message thread runs
+// is never undone.
 // Created by getInstance (at start-up, after the engine, then registered as the
 // engine's listener); deleted by the framework's deleted-at-shutdown list after the
 // engine has been stopped and deleted, or by deleteInstance.
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "HidSequenceManagerListener.h"
 #include "HidSequenceRequestor.h"
@@ -43,6 +48,18 @@ public:
     bool isConnected() const noexcept { return connected.load(); }
     double getProgress() const noexcept { return progress.load(); }
     bool isFinished() const noexcept { return finished.load(); }
+
+    /** What a progress window watches: the running operation's progress (0 to 1) and its
+        finished flag (cleared when a delete, rename, import or export becomes current, set
+        when it ends), and what its Cancel calls (requestCancel). Any thread; the values live
+        as long as the request layer. */
+    struct TransferWatch
+    {
+        const std::atomic<double>* progress;
+        std::atomic<bool>* finished;
+        std::function<void()> cancel;
+    };
+    TransferWatch getTransferWatch() noexcept;
 
     /** Pages clear the reservation through it when they abandon an operation. */
     HidSequenceRequestor& getRequestor() noexcept { return *requestor; }
@@ -142,6 +159,10 @@ private:
     void requestRename (std::uint8_t dataType, std::uint8_t number, const juce::String& name);
     void setProgressForward (double value);
 
+    /** Requestor thread: a request became current and is about to be sent. */
+    void requestBecameCurrent (std::uint8_t dataType);
+    /** The first request that became current and whose "SendRequest" is not yet handled. */
+    std::optional<std::uint8_t> takeStartedRequest();
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerId) override;
     void updateBlockProgress (int timerId);
@@ -183,14 +204,14 @@ private:
 
     ItemImport chordsetImport;
 
-    // The last accepted list answers, to tell whether a list changed (task thread).
-    juce::MemoryBlock cachedProjectInfo;
-    juce::MemoryBlock cachedChordsetInfo;
-
     ItemExport chordsetExport;
 
     juce::File patternExportFile;              ///< task thread
     std::atomic<bool> patternImportRunning { false };
+
+    // Requests that became current, in order, until their "SendRequest" reaches the message thread.
+    juce::CriticalSection startedLock;
+    std::deque<std::uint8_t> startedRequests;
 
     std::unique_ptr<HidSequenceRequestor> requestor;
 

@@ -5,6 +5,8 @@
 #include "infra/Log.h"
 #include "infra/TaskDrivenThread.h"
 
+#include <thread>
+
 namespace
 {
     bool sendThroughEngine (std::uint8_t dataType, const juce::MemoryBlock& bytes)
@@ -15,8 +17,10 @@ namespace
     }
 } // namespace
 
-HidSequenceRequestor::HidSequenceRequestor (Sender s)
-    : juce::Thread ("HidSequenceRequestor"), sender (s ? std::move (s) : Sender (&sendThroughEngine))
+HidSequenceRequestor::HidSequenceRequestor (Sender s, BecameCurrent onBecameCurrent)
+    : juce::Thread ("HidSequenceRequestor"),
+      sender (s ? std::move (s) : Sender (&sendThroughEngine)),
+      becameCurrent (std::move (onBecameCurrent))
 {
 }
 
@@ -105,9 +109,20 @@ void HidSequenceRequestor::endCurrent()
     notify();
 }
 
+void HidSequenceRequestor::waitForPace()
+{
+    // The pace counts from the previous hand-over, not from the answer that asks for the
+    // next block: the handshake of the previous block and its answer take place within
+    // the pause instead of adding to it.
+    const std::lock_guard<std::mutex> guard (paceLock);
+    const auto due = lastSend + std::chrono::milliseconds (kPaceMs);
+    std::this_thread::sleep_until (due);
+    lastSend = Clock::now();
+}
+
 void HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
-    juce::Thread::sleep (kPaceMs);
+    waitForPace();
     sender (dataType, bytes);
     infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
 }
@@ -145,6 +160,11 @@ void HidSequenceRequestor::run()
             }
             if (dataType != datatype::kNone)
             {
+                // Before the send: whatever the request's answer sets must not be undone
+                // by its own start.
+                if (becameCurrent)
+                    becameCurrent (dataType);
+                waitForPace(); // passed already by the pause above; starts the pace of follow-ups
                 sender (dataType, data);
                 sendActionMessage (kSendRequestMessage);
                 infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
