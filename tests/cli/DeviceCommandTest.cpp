@@ -348,13 +348,23 @@ TEST_F (DeviceCommandTest, CtrlCTooLateForAnExportSaysTheExportFinished)
 
 TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
 {
-    // The device closes the connection while it sends block 0 of the second item.
+    // The device closes the connection while it sends block 0 of the second item. The
+    // fault is set from this thread while the device waits (the device's own locks are
+    // held while it logs), before that block leaves.
     int items = 0;
+    std::atomic<bool> reached { false }, applied { false };
     onDeviceLine ([&] (const std::string& line) {
         if (line.find ("import project: block 0 of") != std::string::npos && ++items == 2)
-            device->faults().setDisconnectAfterPackets (3);
+        {
+            reached = true;
+            EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+        }
     });
-    const auto r = run ({ "backup", "bk" });
+    const auto pid = spawn ({ "backup", "bk" });
+    EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+    device->faults().setDisconnectAfterPackets (3);
+    applied = true;
+    const auto r = finish (pid);
     onDeviceLine ({});
     EXPECT_EQ (r.exitCode, 11) << r.err;
     EXPECT_TRUE (r.err.contains ("quillby-cli: backup: stopped, the device went away; saved 1 of 8 items to ")) << r.err;
