@@ -1,9 +1,8 @@
 #include "ChordsetDataManager.h"
 
-#include "infra/Log.h"
 #include "storage/AppFolders.h"
+#include "storage/DeviceChordsetRows.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PelkoChordsetListModel.h"
 
 JUCE_IMPLEMENT_SINGLETON (ChordsetDataManager)
 
@@ -16,21 +15,16 @@ const juce::File& ChordsetDataManager::temporaryChordsetFile()
 ChordsetDataManager::ChordsetDataManager()
     : ItemDataManager ("ChordsetDataManager", temporaryChordsetFile(), ".chs")
 {
-    startTaskThread (infra::clampThreadPriority (0, "ChordsetDataManager::ChordsetDataManager"));
-    // An import cut short by the last run leaves its partial file behind.
-    deleteTemporaryFile();
 }
 
 ChordsetDataManager::~ChordsetDataManager()
 {
-    if (! stopThread (kStopTimeoutMs))
-        QVT_FAIL();
     clearSingletonInstance();
 }
 
 bool ChordsetDataManager::readChordsetBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isChordsetBlock (block);
+    return readFirstBlock (file, block);
 }
 
 bool ChordsetDataManager::isChordsetBlock (const juce::MemoryBlock& block)
@@ -40,10 +34,10 @@ bool ChordsetDataManager::isChordsetBlock (const juce::MemoryBlock& block)
 
 bool ChordsetDataManager::nameExistsOnDevice (const juce::String& name) const
 {
-    return PelkoChordsetListModel::getInstance()->hasRowNamed (name);
+    return DeviceChordsetRows::getInstance()->hasRowNamed (name);
 }
 
 bool ChordsetDataManager::idExistsOnDevice (int id) const
 {
-    return PelkoChordsetListModel::getInstance()->hasRowWithId (id);
+    return DeviceChordsetRows::getInstance()->hasRowWithId (id);
 }

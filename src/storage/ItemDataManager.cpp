@@ -2,16 +2,36 @@
 
 #include "infra/FileTools.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/DirectorySettingManager.h"
+#include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
 
 ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& tempFile, const juce::String& ext)
     : infra::TaskDrivenThread (name), temporaryFile (tempFile), extension (ext)
 {
+    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
+    // An import cut short by the last run leaves its partial file behind.
+    deleteTemporaryFile();
+}
+
+ItemDataManager::~ItemDataManager()
+{
+    // Reported under the owning manager's destructor, as the log has always named it.
+    const auto name = getThreadName();
+    if (! stopThread (kStopTimeoutMs))
+        infra::detail::reportFail ((name + "::~" + name + "()").toRawUTF8());
+}
+
+bool ItemDataManager::readFirstBlock (const juce::File& file, juce::MemoryBlock& block)
+{
+    return ItemFileFormat::readWholeBlockAt (file, 0, block) && ItemFileFormat::isFirstBlock (block);
 }
 
 void ItemDataManager::setImportName (const juce::String& name)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto copy = name;
     const juce::ScopedLock sl (importNameLock);
     std::swap (importName, copy);
@@ -101,5 +121,5 @@ juce::String ItemDataManager::problemWritingImport() const
 
 bool ItemDataManager::isValidName (const juce::String& name)
 {
-    return ItemNames::isValidName (name);
+    return itemname::isValidName (name);
 }

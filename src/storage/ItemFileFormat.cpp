@@ -1,16 +1,5 @@
 #include "ItemFileFormat.h"
 
-bool ItemFileFormat::isFirstBlock (const juce::MemoryBlock& block)
-{
-    return block.getSize() >= 2 && static_cast<juce::uint8> (block[0]) == kSignature0
-           && static_cast<juce::uint8> (block[1]) == kSignature1;
-}
-
-bool ItemFileFormat::isPatternBlock (const juce::MemoryBlock& block)
-{
-    return block.getSize() > 2 && block[0] == 's' && block[1] == 'e';
-}
-
 int ItemFileFormat::readBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block)
 {
     block.setSize (kBlockSize, false);
@@ -47,9 +36,9 @@ juce::String ItemFileFormat::problemWithWholeFile (const juce::File& file, bool 
     if (! file.hasFileExtension (extension))
         return "its name does not end in " + extension;
     juce::MemoryBlock first;
-    if (! readWholeBlockAt (file, 0, first) || ! isFirstBlock (first))
+    if (! readWholeBlockAt (file, 0, first) || ! itemblock::isFirstBlock (first))
         return "it is not a project or chord-set file";
-    const auto patterns = hasPatternBlocks ? static_cast<juce::uint8> (first[kPatternCountOffset]) : 0;
+    const auto patterns = hasPatternBlocks ? itemblock::furtherBlockCount (first) : 0;
     const auto expected = static_cast<juce::int64> (kBlockSize) * (1 + patterns);
     const auto actual = file.getSize();
     if (actual == expected)
@@ -67,25 +56,12 @@ bool ItemFileFormat::writeNameField (const juce::File& file, const juce::String&
     if (file.getSize() < kBlockSize)
         return false;
 
-    juce::uint8 field[kNameFieldSize] = {};
-    for (int i = 0; i < name.length() && i < kNameFieldSize - 1; ++i)
-    {
-        const auto c = name[i];
-        field[i] = static_cast<juce::uint8> (c > 0 && c < 128 ? c : '_');
-    }
+    juce::uint8 field[kNameFieldSize];
+    itemblock::writeNameField (field, sizeof (field), name);
 
     juce::FileOutputStream out (file, 16384); // opens without truncating
     if (! out.openedOk() || ! out.setPosition (kNameOffset) || ! out.write (field, sizeof (field)))
         return false;
     out.flush();
     return out.getStatus().wasOk();
-}
-
-juce::String ItemFileFormat::readNameField (const void* field, size_t fieldSize, int maxChars)
-{
-    const auto* bytes = static_cast<const juce::uint8*> (field);
-    juce::String name;
-    for (size_t i = 0; i < fieldSize && static_cast<int> (i) < maxChars && bytes[i] != 0; ++i)
-        name << juce::String::charToString (static_cast<juce::juce_wchar> (bytes[i]));
-    return name;
 }

@@ -1,23 +1,6 @@
 #include "ItemNames.h"
 
-namespace
-{
-    bool isForbiddenCharacter (juce::juce_wchar c)
-    {
-        return c == 0 || c > 127 || juce::CharPointer_ASCII ("\\./:*?\"<>|~").indexOf (c) >= 0;
-    }
-
-    bool isControlCharacter (juce::juce_wchar c) { return c < 32 || c == 127; }
-} // namespace
-
-bool ItemNames::isValidName (const juce::String& name)
-{
-    // Names are printable 7-bit ASCII: a tab or another control character is no name.
-    for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        if (const auto c = p.getAndAdvance(); isForbiddenCharacter (c) || isControlCharacter (c))
-            return false;
-    return true;
-}
+#include "protocol/ItemNameRules.h"
 
 juce::String ItemNames::safeFileStem (const juce::String& name)
 {
@@ -26,7 +9,7 @@ juce::String ItemNames::safeFileStem (const juce::String& name)
     for (auto p = name.getCharPointer(); ! p.isEmpty() && length < kMaxStemLength; ++length)
     {
         const auto c = p.getAndAdvance();
-        stem << juce::String::charToString (isForbiddenCharacter (c) || isControlCharacter (c) ? '_' : c);
+        stem << juce::String::charToString (itemname::isForbiddenCharacter (c) || itemname::isControlCharacter (c) ? '_' : c);
     }
     return stem.isEmpty() ? juce::String (kFallbackName) : stem;
 }

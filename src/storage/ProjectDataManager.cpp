@@ -1,9 +1,8 @@
 #include "ProjectDataManager.h"
 
-#include "infra/Log.h"
 #include "storage/AppFolders.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PelkoProjectListModel.h"
 
 JUCE_IMPLEMENT_SINGLETON (ProjectDataManager)
 
@@ -16,21 +15,16 @@ const juce::File& ProjectDataManager::temporaryProjectFile()
 ProjectDataManager::ProjectDataManager()
     : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
 {
-    startTaskThread (infra::clampThreadPriority (0, "ProjectDataManager::ProjectDataManager"));
-    // An import cut short by the last run leaves its partial file behind.
-    deleteTemporaryFile();
 }
 
 ProjectDataManager::~ProjectDataManager()
 {
-    if (! stopThread (kStopTimeoutMs))
-        QVT_FAIL();
     clearSingletonInstance();
 }
 
 bool ProjectDataManager::readHeaderBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isHeaderBlock (block);
+    return readFirstBlock (file, block);
 }
 
 bool ProjectDataManager::readPatternBlock (const juce::File& file, juce::MemoryBlock& block, int index)
@@ -57,19 +51,17 @@ bool ProjectDataManager::isPatternBlock (const juce::MemoryBlock& block)
 
 int ProjectDataManager::patternCountOf (const juce::MemoryBlock& headerBlock)
 {
-    if (headerBlock.getSize() < static_cast<size_t> (ItemFileFormat::kBlockSize))
-        return -1;
-    return static_cast<juce::uint8> (headerBlock[ItemFileFormat::kPatternCountOffset]);
+    return itemblock::furtherBlockCount (headerBlock);
 }
 
 bool ProjectDataManager::nameExistsOnDevice (const juce::String& name) const
 {
-    return PelkoProjectListModel::getInstance()->hasRowNamed (name);
+    return DeviceProjectRows::getInstance()->hasRowNamed (name);
 }
 
 bool ProjectDataManager::idExistsOnDevice (int id) const
 {
-    return PelkoProjectListModel::getInstance()->hasRowWithId (id);
+    return DeviceProjectRows::getInstance()->hasRowWithId (id);
 }
 
 void ProjectDataManager::resetCapacities() noexcept

@@ -3,6 +3,9 @@
 #include "RequestCodes.h"
 #include "devicelink/engine/FunctionTask.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "storage/ChordsetDataManager.h"
+#include "storage/ProjectDataManager.h"
 
 #include <limits>
 
@@ -38,6 +41,7 @@ HidSequenceManager::~HidSequenceManager()
 
 void HidSequenceManager::addListener (HidSequenceManagerListener* new_listener)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     if (! QVT_ASSERT (QVT_EXISTS (new_listener)))
         return;
     const juce::ScopedLock sl (listenerLock);
@@ -69,6 +73,35 @@ void HidSequenceManager::callListeners (const std::function<void (HidSequenceMan
         if (listener != nullptr)
             call (*listener);
     }
+}
+
+const HidSequenceManager::ItemKind HidSequenceManager::projectKind {
+    datatype::kQueryExportProject, datatype::kExportProjectData, datatype::kImportProjectData, true,
+    &HidSequenceManager::projectImport, &HidSequenceManager::projectExport,
+    [] () -> ItemDataManager* { return ProjectDataManager::getInstance(); },
+    "Canceling ImportProjectData", "Canceling ExportProjectData", "Requested ExportProjectData",
+    &HidSequenceManagerListener::queryExportProjectResponsed, &HidSequenceManagerListener::importProjectDataResponsed,
+    &HidSequenceManagerListener::exportProjectDataResponsed, &HidSequenceManagerListener::readProjectFileErrorOccurred
+};
+
+const HidSequenceManager::ItemKind HidSequenceManager::chordsetKind {
+    datatype::kQueryExportChordset, datatype::kExportChordsetData, datatype::kImportChordsetData, false,
+    &HidSequenceManager::chordsetImport, &HidSequenceManager::chordsetExport,
+    [] () -> ItemDataManager* { return ChordsetDataManager::getInstance(); },
+    "Canceling ImportChordsetData", "Canceling ExportChordsetData", "Requested ExportChordsetData",
+    &HidSequenceManagerListener::queryExportChordsetResponsed, &HidSequenceManagerListener::importChordsetDataResponsed,
+    &HidSequenceManagerListener::exportChordsetDataResponsed, &HidSequenceManagerListener::readChordsetFileErrorOccurred
+};
+
+const HidSequenceManager::ItemKind& HidSequenceManager::kindOf (std::uint8_t dataType)
+{
+    // Project data types are 0x00 to 0x05, chord-set data types 0x50 to 0x55.
+    return dataType < datatype::kGetPatternInfo ? projectKind : chordsetKind;
+}
+
+void HidSequenceManager::report (void (HidSequenceManagerListener::*responsed) (int), int code)
+{
+    callListeners ([responsed, code] (HidSequenceManagerListener& l) { (l.*responsed) (code); });
 }
 
 void HidSequenceManager::setProgressForward (double value)
@@ -285,13 +318,13 @@ void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::Memory
         case datatype::kDeleteChordset:
         case datatype::kRenameChordset: onItemEditAnswer (dataType, bytes); break;
         case datatype::kQueryExportProject:
-        case datatype::kQueryExportChordset: onExportQueryAnswer (dataType, bytes); break;
+        case datatype::kQueryExportChordset: onExportQueryAnswer (kindOf (dataType), bytes); break;
         case datatype::kGetProjectInfo:
         case datatype::kGetChordsetInfo: onListAnswer (dataType, bytes); break;
-        case datatype::kImportProjectData: onProjectImportAnswer (bytes); break;
-        case datatype::kImportChordsetData: onChordsetImportAnswer (bytes); break;
-        case datatype::kExportProjectData: onProjectExportAnswer (bytes); break;
-        case datatype::kExportChordsetData: onChordsetExportAnswer (bytes); break;
+        case datatype::kImportProjectData:
+        case datatype::kImportChordsetData: onImportAnswer (kindOf (dataType), bytes); break;
+        case datatype::kExportProjectData:
+        case datatype::kExportChordsetData: onExportAnswer (kindOf (dataType), bytes); break;
         case datatype::kGetPatternInfo:
         case datatype::kImportPatternData:
         case datatype::kQueryExportPattern:
@@ -344,22 +377,15 @@ void HidSequenceManager::requestBecameCurrent (std::uint8_t dataType)
 
     // A block transfer is announced once, at its first block, and not when it was
     // cancelled before it went out.
-    const auto blockTransfer = [dataType, this]() -> std::pair<std::atomic<bool>*, std::atomic<bool>*>
+    const auto& kind = kindOf (dataType);
+    const bool importing = dataType == kind.importType;
+    if (importing || dataType == kind.exportType)
     {
-        switch (dataType)
-        {
-            case datatype::kImportProjectData: return { &projectImport.active, &projectImport.cancelRequested };
-            case datatype::kExportProjectData: return { &projectExport.active, &projectExport.cancelRequested };
-            case datatype::kImportChordsetData: return { &chordsetImport.active, &chordsetImport.cancelRequested };
-            case datatype::kExportChordsetData: return { &chordsetExport.active, &chordsetExport.cancelRequested };
-            default: return { nullptr, nullptr };
-        }
-    }();
-    if (auto [active, cancelled] = blockTransfer; active != nullptr)
-    {
-        if (! active->load() || cancelled->load())
+        auto& active = importing ? (this->*kind.import).active : (this->*kind.exporting).active;
+        const auto& cancelled = importing ? (this->*kind.import).cancelRequested : (this->*kind.exporting).cancelRequested;
+        if (! active.load() || cancelled.load())
             return;
-        *active = false;
+        active = false;
     }
 
     progress = 0.0;
@@ -380,7 +406,7 @@ std::optional<std::uint8_t> HidSequenceManager::takeStartedRequest()
 
 void HidSequenceManager::actionListenerCallback (const juce::String& message)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    QVT_ASSERT_MESSAGE_THREAD
     if (message != HidSequenceRequestor::kSendRequestMessage)
         return;
     // Every request that became current broadcasts once, but only the announced ones were
@@ -412,6 +438,7 @@ void HidSequenceManager::updateBlockProgress (int timerId)
 
 void HidSequenceManager::timerCallback (int timerId)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     switch (timerId)
     {
         case kImportProgressTimer:

@@ -114,6 +114,7 @@ public:
 private:
     struct ItemImport;
     struct ItemExport;
+    struct ItemKind;
     /** The posting rule: false on the task thread; otherwise posts f there and returns true. */
     bool postedElsewhere (std::function<void()> f);
     void callListeners (const std::function<void (HidSequenceManagerListener&)>& call);
@@ -129,28 +130,20 @@ private:
 
     // Answer handlers, on the task thread.
     void onItemEditAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
-    void onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void onExportQueryAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void onVersionInfoAnswer (const juce::MemoryBlock& bytes);
     void onListAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
-    void onProjectImportAnswer (const juce::MemoryBlock& bytes);
-    void onChordsetImportAnswer (const juce::MemoryBlock& bytes);
-    /** What the two import handlers share; 'report' reaches the listeners with a result code. */
-    void onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, bool takesFurtherBlocks,
-                             const juce::MemoryBlock& bytes, const std::function<void (int)>& report);
-    /** Reserves the import unless the data directory or the temporary folder cannot be
-        written; that is reported at once with kDataNotWritable and nothing is asked. */
-    void reserveImport (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, std::uint8_t number,
-                        const std::function<void (int)>& report);
-    void onProjectExportAnswer (const juce::MemoryBlock& bytes);
-    void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
-    /** What the two export handlers share; 'report' reaches the listeners with a result code. */
-    void onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
-                             const std::function<void (int)>& report);
-    /** True (readProjectFileError or readChordsetFileError reported) when the file is not a
-        whole file of the kind; nothing is reserved then. */
-    bool refuseUnfitFile (const juce::File& file, bool project);
-    /** Reserves the export of block 0 of the source file; false when it cannot be read. */
-    bool reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks);
+    /** The kind whose query, import or export has this data type. */
+    static const ItemKind& kindOf (std::uint8_t dataType);
+    void requestImport (const ItemKind& kind, std::uint8_t number);
+    void onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
+    void requestQueryExportable (const ItemKind& kind, const juce::File& file, const juce::MemoryBlock& payload);
+    /** True (the kind's read-file error reported) when the file is not a whole file of the
+        kind; nothing is reserved then. */
+    bool refuseUnfitFile (const ItemKind& kind, const juce::File& file);
+    void requestExport (const ItemKind& kind);
+    void onExportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
+    void report (void (HidSequenceManagerListener::*responsed) (int), int code);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
     void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
@@ -205,6 +198,25 @@ private:
     ItemImport chordsetImport;
 
     ItemExport chordsetExport;
+
+    /** What tells projects and chord sets apart in their block transfers; one of each. */
+    struct ItemKind
+    {
+        std::uint8_t queryType, exportType, importType;
+        bool hasFurtherBlocks; ///< a project's "se" blocks after block 0
+        ItemImport HidSequenceManager::*import;
+        ItemExport HidSequenceManager::*exporting;
+        ItemDataManager* (*dataManager)();
+        const char* importCancelledText;
+        const char* exportCancelledText;
+        const char* exportRunningText;
+        void (HidSequenceManagerListener::*queryResponsed) (int);
+        void (HidSequenceManagerListener::*importResponsed) (int);
+        void (HidSequenceManagerListener::*exportResponsed) (int);
+        void (HidSequenceManagerListener::*readFileErrorOccurred)();
+    };
+    static const ItemKind projectKind;
+    static const ItemKind chordsetKind;
 
     juce::File patternExportFile;              ///< task thread
     std::atomic<bool> patternImportRunning { false };

@@ -51,6 +51,10 @@ void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::Me
         reservedData = data;
     reservedPriority = infra::clampThreadPriority (newPriority, "HidSequenceRequestor::setReservation");
     infra::debugFormatted ("setReq dataType => 0x%02x", dataType);
+    // Woken now, the thread's pause starts with the reservation, not at its next poll: a
+    // reservation made right after the previous request ended (the export of block 0 after
+    // the query) would otherwise wait for up to a whole poll more.
+    notify();
 }
 
 void HidSequenceRequestor::clearReservation()

@@ -7,6 +7,7 @@
 
 #include "RequestCodes.h"
 #include "infra/Log.h"
+#include "protocol/ItemBlock.h"
 #include "storage/ChordsetDataManager.h"
 #include "storage/ProjectDataManager.h"
 
@@ -32,16 +33,6 @@ namespace
         }
     }
 
-    bool beginsWith (const juce::MemoryBlock& bytes, const char* prefix, size_t length)
-    {
-        return bytes.getSize() >= length && std::memcmp (bytes.getData(), prefix, length) == 0;
-    }
-
-    bool isFirstBlock (const juce::MemoryBlock& bytes) { return beginsWith (bytes, "\x83\x49", 2); }
-
-    /** A pattern block: at least 3 bytes beginning "se". */
-    bool isFurtherBlock (const juce::MemoryBlock& bytes) { return bytes.getSize() >= 3 && beginsWith (bytes, "se", 2); }
-
     /** Moves the finished temporary file into the data directory; 174, or kDataNotWritable. */
     int takeIntoDataDirectory (ItemDataManager& data)
     {
@@ -54,39 +45,30 @@ namespace
 
 void HidSequenceManager::requestImportProjectData (std::uint8_t number)
 {
-    if (postedElsewhere ([this, number] { requestImportProjectData (number); }))
-        return;
-    if (projectImport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ImportProjectData");
-        return;
-    }
-    reserveImport (projectImport, *ProjectDataManager::getInstance(), datatype::kImportProjectData, number,
-                   [this] (int code) { callListeners ([code] (HidSequenceManagerListener& l) { l.importProjectDataResponsed (code); }); });
+    requestImport (projectKind, number);
 }
 
 void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
 {
-    if (postedElsewhere ([this, number] { requestImportChordsetData (number); }))
-        return;
-    if (chordsetImport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ImportChordsetData");
-        return;
-    }
-    reserveImport (chordsetImport, *ChordsetDataManager::getInstance(), datatype::kImportChordsetData, number,
-                   [this] (int code) { callListeners ([code] (HidSequenceManagerListener& l) { l.importChordsetDataResponsed (code); }); });
+    requestImport (chordsetKind, number);
 }
 
-void HidSequenceManager::reserveImport (ItemImport& import, ItemDataManager& data, std::uint8_t dataType,
-                                        std::uint8_t number, const std::function<void (int)>& report)
+void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t number)
 {
+    if (postedElsewhere ([this, &kind, number] { requestImport (kind, number); }))
+        return;
+    auto& import = this->*kind.import;
+    if (import.cancelRequested.load())
+    {
+        infra::debugText (kind.importCancelledText);
+        return;
+    }
     // Better found out now than after the whole item crossed the cable.
-    if (const auto problem = data.problemWritingImport(); problem.isNotEmpty())
+    if (const auto problem = kind.dataManager()->problemWritingImport(); problem.isNotEmpty())
     {
         infra::debugText ("Import refused: " + problem);
         finished = true;
-        report (resultcode::kDataNotWritable);
+        report (kind.importResponsed, resultcode::kDataNotWritable);
         return;
     }
     import.active = true;
@@ -96,7 +78,7 @@ void HidSequenceManager::reserveImport (ItemImport& import, ItemDataManager& dat
     import.firstBlockReceived = false;
     import.writeFailed = false;
     const std::uint8_t payload[] = { number, 0x00 };
-    requestor->setReservation (dataType, juce::MemoryBlock (payload, sizeof (payload)), requestpriority::kBlocks);
+    requestor->setReservation (kind.importType, juce::MemoryBlock (payload, sizeof (payload)), requestpriority::kBlocks);
 }
 
 void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn)
@@ -105,24 +87,11 @@ void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t 
     requestor->sendDirect (dataType, juce::MemoryBlock (verdict, sizeof (verdict)));
 }
 
-void HidSequenceManager::onProjectImportAnswer (const juce::MemoryBlock& bytes)
+void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes)
 {
-    onItemImportAnswer (projectImport, *ProjectDataManager::getInstance(), datatype::kImportProjectData, true, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.importProjectDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onChordsetImportAnswer (const juce::MemoryBlock& bytes)
-{
-    onItemImportAnswer (chordsetImport, *ChordsetDataManager::getInstance(), datatype::kImportChordsetData, false, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.importChordsetDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType,
-                                             bool takesFurtherBlocks, const juce::MemoryBlock& bytes,
-                                             const std::function<void (int)>& report)
-{
+    auto& import = this->*kind.import;
+    auto& data = *kind.dataManager();
+    const auto dataType = kind.importType;
     const auto size = bytes.getSize();
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
 
@@ -146,13 +115,13 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
         finished = true;
         import.cancelRequested = false;
         endRequest();
-        report (code);
+        report (kind.importResponsed, code);
         return;
     }
     if (size == 1)
     {
         resetRequest();
-        report (codeForFailedStatus (b[0]));
+        report (kind.importResponsed, codeForFailedStatus (b[0]));
         return;
     }
     if (size > 1 && (import.cancelRequested.load() || import.writeFailed))
@@ -162,15 +131,15 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     }
 
     bool written = false;
-    if (isFirstBlock (bytes))
+    if (itemblock::isFirstBlock (bytes))
     {
-        import.expectedBlocks = takesFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
+        import.expectedBlocks = kind.hasFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
         import.receivedBlocks = 0;
         import.firstBlockReceived = true;
         written = data.startTemporaryFile (bytes);
     }
     // A further block belongs after a block 0 of this import, never onto an older file.
-    else if (takesFurtherBlocks && isFurtherBlock (bytes) && import.firstBlockReceived)
+    else if (kind.hasFurtherBlocks && itemblock::isPatternBlock (bytes) && import.firstBlockReceived)
     {
         ++import.receivedBlocks;
         written = data.appendToTemporaryFile (bytes);
@@ -178,7 +147,7 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     else
     {
         resetRequest();
-        report (resultcode::kFailure);
+        report (kind.importResponsed, resultcode::kFailure);
         return;
     }
 
@@ -186,7 +155,7 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     {
         import.writeFailed = true;
         sendImportVerdict (dataType, import.index, false);
-        report (resultcode::kFailure);
+        report (kind.importResponsed, resultcode::kFailure);
         return;
     }
     sendImportVerdict (dataType, import.index, true);
