@@ -11,6 +11,9 @@ constexpr int kMaxChordsetNameLength = 15;
 /** Zero, beyond ASCII, or one of \ . / : * ? " < > | ~. */
 bool isForbiddenCharacter (juce::juce_wchar c) noexcept;
 
-/** Every character ASCII (1 to 127) and none of \ . / : * ? " < > | ~. Length is the page's business. */
+/** Below 32 or 127: a tab, a line feed, ... Never part of a name. */
+bool isControlCharacter (juce::juce_wchar c) noexcept;
+
+/** Every character printable 7-bit ASCII (32 to 126) and none of \ . / : * ? " < > | ~. Length is the page's business. */
 bool isValidName (const juce::String& name);
 } // namespace itemname

@@ -16,6 +16,7 @@ juce::String describe (int code)
         case kApplicationPatternOld: return "The pattern data of Quillby Manager is old. Please upgrade Quillby Manager.";
         case kPatternCheckFailed: return "the received pattern cannot be converted";
         case kMidiFileNotWritten: return "the MIDI file cannot be written";
+        case kDataNotWritable: return "the file cannot be written into the folder";
         default: return "Communication Error";
     }
 }

@@ -16,6 +16,9 @@ constexpr int kVersionTimeout = 2004;
 constexpr int kBusy = 2005;
 constexpr int kDevicePatternOld = 2006;
 constexpr int kApplicationPatternOld = 2007;
+/** The imported item cannot be written into the data directory (or the temporary folder);
+    ItemDataManager::problemWritingImport says which folder and why. */
+constexpr int kDataNotWritable = 2008;
 
 /** What went wrong, in a user's words ("refused by the device"); "Communication Error"
     for a code without words of its own. Empty for kSuccess. */

@@ -107,6 +107,23 @@ juce::File ItemDataManager::finishImport()
     return target;
 }
 
+juce::String ItemDataManager::problemWritingImport() const
+{
+    const auto dataDirectory = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+    if (dataDirectory == juce::File())
+        return "no data directory is set";
+    for (const auto& folder : { dataDirectory, temporaryFile.getParentDirectory() })
+    {
+        if (const auto made = folder.createDirectory(); made.failed())
+            return "cannot create the folder " + folder.getFullPathName() + ": " + made.getErrorMessage();
+        const auto probe = folder.getNonexistentChildFile (".quillby-write-check", ".tmp", false);
+        if (const auto written = probe.create(); written.failed())
+            return "cannot write a file in " + folder.getFullPathName() + ": " + written.getErrorMessage();
+        probe.deleteFile();
+    }
+    return {};
+}
+
 bool ItemDataManager::isValidName (const juce::String& name)
 {
     return itemname::isValidName (name);

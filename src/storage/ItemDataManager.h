@@ -44,6 +44,11 @@ public:
         Answers the created file, or File() when nothing was moved (the temporary file stays). */
     juce::File finishImport();
 
+    /** Any thread: why an import could not be written (the data directory or the temporary
+        folder missing and not creatable, or refusing a new file), naming the folder; an
+        empty text when both take a file. Tries a file in each and removes it again. */
+    juce::String problemWritingImport() const;
+
     /** The name rules (itemname::isValidName). */
     static bool isValidName (const juce::String& name);
 

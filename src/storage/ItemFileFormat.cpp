@@ -26,6 +26,31 @@ bool ItemFileFormat::readWholeBlockAt (const juce::File& file, juce::int64 offse
     return readBlockAt (file, offset, block) == kBlockSize;
 }
 
+juce::String ItemFileFormat::problemWithWholeFile (const juce::File& file, bool hasPatternBlocks)
+{
+    if (! file.existsAsFile())
+        return "there is no such file";
+    // The lists show a kind's files by their extension; a file of the other kind can
+    // have a first block that passes for this one.
+    const juce::String extension = hasPatternBlocks ? ".prj" : ".chs";
+    if (! file.hasFileExtension (extension))
+        return "its name does not end in " + extension;
+    juce::MemoryBlock first;
+    if (! readWholeBlockAt (file, 0, first) || ! itemblock::isFirstBlock (first))
+        return "it is not a project or chord-set file";
+    const auto patterns = hasPatternBlocks ? itemblock::furtherBlockCount (first) : 0;
+    const auto expected = static_cast<juce::int64> (kBlockSize) * (1 + patterns);
+    const auto actual = file.getSize();
+    if (actual == expected)
+        return {};
+    const juce::String kind = hasPatternBlocks ? "project" : "chord-set";
+    if (actual < expected)
+        return "it is cut short: its first block announces " + juce::String (expected) + " bytes of a " + kind
+               + " file, it holds " + juce::String (actual);
+    return "it is not a " + kind + " file: it holds " + juce::String (actual) + " bytes where its first block announces "
+           + juce::String (expected);
+}
+
 bool ItemFileFormat::writeNameField (const juce::File& file, const juce::String& name)
 {
     if (file.getSize() < kBlockSize)

@@ -28,6 +28,12 @@ struct ItemFileFormat
         rather than padded: padding would send the device data that was never in the file. */
     static bool readWholeBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block);
 
+    /** What is wrong with a file offered for export, checked before the device is asked:
+        an empty text when its name ends in the kind's extension (.prj, .chs), its first block is whole and signed (the computer-side list's
+        test) and its length is what that block announces (one block for a chord set, one
+        plus the pattern count at 4,092 for a project); otherwise a short reason in words. */
+    static juce::String problemWithWholeFile (const juce::File& file, bool hasPatternBlocks);
+
     /** Gives a project or chord-set file on the computer a new name in place: the name's
         characters, a zero byte and zeros up to the end of the 33-byte field at 4,020; nothing
         else in the file changes. A name longer than 32 characters is cut so that the field

@@ -2,11 +2,6 @@
 
 #include "protocol/ItemNameRules.h"
 
-namespace
-{
-    bool isControlCharacter (juce::juce_wchar c) { return c < 32 || c == 127; }
-} // namespace
-
 juce::String ItemNames::safeFileStem (const juce::String& name)
 {
     juce::String stem;
@@ -14,7 +9,7 @@ juce::String ItemNames::safeFileStem (const juce::String& name)
     for (auto p = name.getCharPointer(); ! p.isEmpty() && length < kMaxStemLength; ++length)
     {
         const auto c = p.getAndAdvance();
-        stem << juce::String::charToString (itemname::isForbiddenCharacter (c) || isControlCharacter (c) ? '_' : c);
+        stem << juce::String::charToString (itemname::isForbiddenCharacter (c) || itemname::isControlCharacter (c) ? '_' : c);
     }
     return stem.isEmpty() ? juce::String (kFallbackName) : stem;
 }

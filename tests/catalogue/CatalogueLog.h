@@ -63,6 +63,7 @@ public:
     void readProjectFileErrorOccurred() override { add ("readProjectFileError"); }
     void readChordsetFileErrorOccurred() override { add ("readChordsetFileError"); }
     void readSmfErrorOccurred() override { add ("readSmfError"); }
+    void transferCancelled (std::uint8_t t) override { add (juce::String::formatted ("transferCancelled(0x%02x)", t)); }
 
     juce::File midiFile() const
     {

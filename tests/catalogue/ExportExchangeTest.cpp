@@ -74,30 +74,74 @@ TEST_F (ExportExchangeTest, DeviceFaultsEndTheExportWithTheirCodes)
     EXPECT_EQ (device->snapshot().projects.size(), before + 1);
 }
 
-TEST_F (ExportExchangeTest, UnreadableFilesAreReportedAndNothingIsStored)
+TEST_F (ExportExchangeTest, FilesThatAreNotWholeItemsOfTheKindAreRefusedBeforeTheDeviceIsAsked)
+{
+    startDevice();
+    connectRequestLayer();
+    const auto before = device->snapshot();
+
+    const auto whole = writeProjectFile ("three.prj", "CUT", 3, 8);
+    juce::MemoryBlock wholeBytes;
+    ASSERT_TRUE (whole.loadFileAsData (wholeBytes));
+    const auto withBytes = [&] (const juce::String& name, const void* data, size_t size) {
+        const auto f = folder / name;
+        EXPECT_TRUE (f.replaceWithData (data, size));
+        return f;
+    };
+    const auto chordset = sim::makeDemoChordset ("A SET", 2);
+    const juce::MemoryBlock zeros (4096, true);
+    juce::MemoryBlock longer (wholeBytes);
+    longer.append (wholeBytes.getData(), 4096);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        bool asProject;
+    };
+    const Case cases[] = {
+        { "missing", folder / "missing.prj", true },
+        { "no block-0 signature", withBytes ("unsigned.prj", zeros.getData(), zeros.getSize()), true },
+        { "block 0 announces three further blocks, the file holds one", withBytes ("cut.prj", wholeBytes.getData(), 2 * 4096), true },
+        { "a project file cut inside a block", withBytes ("cut2.prj", wholeBytes.getData(), 2 * 4096 + 1000), true },
+        { "a project file with a block too many", withBytes ("long.prj", longer.getData(), longer.getSize()), true },
+        { "a chord-set file offered as a project", withBytes ("set.chs", chordset.block.data(), chordset.block.size()), true },
+        { "a project file offered as a chord set", whole, false },
+        { "a chord-set file cut short", withBytes ("short.chs", chordset.block.data(), 4000), false },
+        { "missing chord-set file", folder / "missing.chs", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto expected = c.asProject ? "readProjectFileError" : "readChordsetFileError";
+        EXPECT_EQ (run ([&] { c.asProject ? manager->requestQueryExportableProject (c.file, 3) : manager->requestQueryExportableChordset (c.file); },
+                        expected),
+                   expected);
+    }
+    EXPECT_EQ (deviceLog.count ("<- 0x04"), 0) << "no query reached the device";
+    EXPECT_EQ (deviceLog.count ("<- 0x54"), 0);
+    EXPECT_EQ (device->snapshot().projects.size(), before.projects.size());
+    EXPECT_EQ (device->snapshot().chordsets.size(), before.chordsets.size());
+    EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (whole, 3); }, "exportProject("), "exportProject(174)");
+}
+
+TEST_F (ExportExchangeTest, AFurtherBlockThatCannotBeReadAfterTheQueryAbortsTheExport)
 {
     startDevice();
     connectRequestLayer();
     const auto before = device->snapshot().projects.size();
-
-    // Nothing to read, or no block-0 signature: nothing goes to the device.
-    const auto missing = folder / "missing.prj";
-    const auto unsigned_ = folder / "unsigned.prj";
-    ASSERT_TRUE (unsigned_.replaceWithData (juce::MemoryBlock (4096, true).getData(), 4096));
-    for (const auto& f : { missing, unsigned_ })
-        EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (f, 0); }, "readProjectFileError"), "readProjectFileError")
-            << f.getFileName();
-    EXPECT_EQ (run ([&] { manager->requestQueryExportableChordset (missing); }, "readChordsetFileError"), "readChordsetFileError");
-
-    // Block 0 announces three further blocks but the file holds one: the export is aborted.
-    auto cut = writeProjectFile ("cut.prj", "CUT", 3, 8);
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (cut.loadFileAsData (bytes));
-        bytes.setSize (2 * 4096);
-        ASSERT_TRUE (cut.replaceWithData (bytes.getData(), bytes.getSize()));
-    }
-    EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (cut, 3); }, "exportProject("),
+    // The file is whole when it is offered and loses its last block while the device takes block 0.
+    auto file = writeProjectFile ("shrinking.prj", "SHRINK", 3, 8);
+    onDeviceLine ([file] (const std::string& line) {
+        if (line.find ("block 0 taken") != std::string::npos)
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            bytes.setSize (3 * 4096);
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+        }
+    });
+    EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (file, 3); }, "exportProject("),
                "readProjectFileError exportProject(174)");
     EXPECT_EQ (deviceLog.count ("export aborted by the computer"), 1);
     EXPECT_EQ (device->snapshot().projects.size(), before);

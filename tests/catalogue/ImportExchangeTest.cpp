@@ -8,6 +8,8 @@
 #include "storage/ChordsetDataManager.h"
 #include "storage/ProjectDataManager.h"
 
+#include <optional>
+
 namespace quillby::test
 {
 namespace
@@ -157,27 +159,44 @@ TEST_F (ImportExchangeTest, TemporaryFileThatCannotBeWrittenStopsTheDeviceAtOnce
     startDevice();
     connectRequestLayer();
     {
-        const FolderBlocked blocked (AppFolders::temporaryFolder());
+        // Writable when the import is asked for, blocked while block 0 is on its way.
+        std::optional<FolderBlocked> blocked;
+        onDeviceLine ([&] (const std::string& line) {
+            if (line.find ("-> 0x03 import project: block 0 of") != std::string::npos)
+                blocked.emplace (AppFolders::temporaryFolder());
+        });
         // 176 as soon as block 0 cannot be written (verdict 2), then the final status.
         EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(176) importProject(176)");
+        onDeviceLine ({});
         EXPECT_EQ (deviceLog.count ("stopped by the computer after block 0"), 1);
         EXPECT_TRUE (dataFiles().isEmpty());
+    }
+    {
+        // Blocked from the start: found out before the device is asked.
+        const FolderBlocked blocked (AppFolders::temporaryFolder());
+        EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(2008)");
+        EXPECT_EQ (deviceLog.count ("<- 0x03 import project ("), 1) << "only the first import asked the device";
     }
     EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
 }
 
-TEST_F (ImportExchangeTest, DataDirectoryThatCannotBeWrittenReportsAFailure)
+TEST_F (ImportExchangeTest, DataDirectoryThatCannotBeWrittenIsReportedBeforeTheDeviceIsAsked)
 {
     startDevice();
     connectRequestLayer();
     {
         const FolderBlocked blocked (dataDirectory);
-        EXPECT_EQ (importProject (5, "SKETCH"), "importProject(176)");
+        EXPECT_EQ (importProject (5, "SKETCH"), "importProject(2008)");
         EXPECT_EQ (run ([&] {
             ChordsetDataManager::getInstance()->setImportName ("POP");
             manager->requestImportChordsetData (0);
-        }, "importChordset("), "importChordset(176)");
+        }, "importChordset("), "importChordset(2008)");
+        EXPECT_TRUE (manager->isFinished());
+        const auto why = ProjectDataManager::getInstance()->problemWritingImport();
+        EXPECT_TRUE (why.contains (dataDirectory.getFullPathName())) << why;
     }
+    EXPECT_EQ (deviceLog.count ("<- 0x03"), 0) << "the device was not asked";
+    EXPECT_EQ (deviceLog.count ("<- 0x53"), 0);
     EXPECT_TRUE (dataFiles().isEmpty());
     EXPECT_EQ (importProject (5, "SKETCH"), "importProject(174)");
     EXPECT_EQ (dataFiles().size(), 1);

@@ -227,14 +227,16 @@ TEST_F (ScriptedCatalogueTest, ImportCancelledBetweenBlocksAnswersStopAndKeepsNo
     ASSERT_TRUE (pumpUntil ([&] { return blocksOfType (0x03).size() == 3; }));
     EXPECT_EQ (blocksOfType (0x03)[2], (Bytes { 4, 2 }));
     peer->sendBlock (0x03, Bytes { 1 });
-    ASSERT_TRUE (waitFor ("importProject(174)"));
+    // Reported as the cancel it was, not as an import that worked.
+    ASSERT_TRUE (waitFor ("transferCancelled(0x03)"));
+    EXPECT_EQ (log.count ("importProject(174)"), 0);
     EXPECT_FALSE (dataDirectory.exists() && dataDirectory.getNumberOfChildFiles (juce::File::findFiles) > 0);
     EXPECT_TRUE (manager->isFinished());
 
     // The cancel flag is gone: the next import is made.
     device.script (0x03, { firstBlock (0), Bytes { 1 } });
     manager->requestImportProjectData (4);
-    ASSERT_TRUE (waitFor ("importProject(174)", 2));
+    ASSERT_TRUE (waitFor ("importProject(174)"));
     EXPECT_EQ (dataDirectory.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
@@ -276,7 +278,9 @@ TEST_F (ScriptedCatalogueTest, ExportCancelledBetweenBlocksSendsTheAbortMarker)
     ASSERT_TRUE (pumpUntil ([&] { return blocksOfType (0x05).size() == 3; }));
     EXPECT_EQ (blocksOfType (0x05)[2], (Bytes { 1 })) << "the abort marker";
     peer->sendBlock (0x05, Bytes { 1 });
-    ASSERT_TRUE (waitFor ("exportProject(174)"));
+    // The device dropped the project: the export ends as cancelled, not as a success.
+    ASSERT_TRUE (waitFor ("transferCancelled(0x05)"));
+    EXPECT_FALSE (log.all().contains ("exportProject(174)"));
     EXPECT_TRUE (manager->isFinished());
 }
 } // namespace quillby::test

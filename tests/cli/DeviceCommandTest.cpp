@@ -44,7 +44,12 @@ protected:
         o.socketPath = socket.getFullPathName().toStdString();
         o.stateFolder = folder / "state";
         o.faults = std::move (faults);
-        o.logSink = [this] (const std::string& l) { log.add (l); };
+        o.logSink = [this] (const std::string& l) {
+            log.add (l);
+            const std::lock_guard<std::mutex> guard (hookLock);
+            if (lineHook)
+                lineHook (l);
+        };
         device = std::make_unique<sim::SimDevice> (o);
         ASSERT_TRUE (device->start());
     }
@@ -90,6 +95,34 @@ protected:
 
     CliRun run (const juce::StringArray& arguments) { return finish (spawn (arguments)); }
 
+    /** Calls the hook on the device's thread with each line it logs, before that answer leaves. */
+    void onDeviceLine (std::function<void (const std::string&)> hook)
+    {
+        const std::lock_guard<std::mutex> guard (hookLock);
+        lineHook = std::move (hook);
+    }
+
+    /** Runs the command and presses Ctrl+C once, when the device logs a line containing
+        'moment'. 'holdAnswer': the device's answer waits until the program said that it
+        asked for the cancel, so the cancel is in before that answer. */
+    CliRun interruptAt (const juce::StringArray& arguments, const std::string& moment, bool holdAnswer = false)
+    {
+        std::atomic<pid_t> pid { 0 };
+        std::atomic<bool> sent { false };
+        onDeviceLine ([&] (const std::string& line) {
+            if (line.find (moment) == std::string::npos || pid.load() <= 0 || sent.exchange (true))
+                return;
+            ::kill (pid.load(), SIGINT);
+            if (holdAnswer)
+                EXPECT_TRUE (waitUntil ([&] { return errFile.loadFileAsString().contains ("cancelling"); }));
+        });
+        pid = spawn (arguments);
+        auto r = finish (pid);
+        onDeviceLine ({});
+        EXPECT_TRUE (sent.load()) << "\"" << moment << "\" never came";
+        return r;
+    }
+
     juce::File file (const juce::String& name) const { return folder / name; }
 
     TempFolder folder;
@@ -97,6 +130,8 @@ protected:
     juce::File outFile = folder / "stdout.txt";
     juce::File errFile = folder / "stderr.txt";
     LineLog log;
+    std::mutex hookLock;
+    std::function<void (const std::string&)> lineHook;
     std::unique_ptr<sim::SimDevice> device;
 };
 
@@ -180,8 +215,26 @@ TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)
         { { "import", "project", "33" }, 19, "import: the device has no project 33" },
         { { "import", "project", "64" }, 2, "import: \"64\" is not a project ID" },
         { { "export", "project", "missing.prj" }, 3, "export project: cannot read" },
+        { { "rename", "project", "5", "TAB\tNAME" }, 18, "rename project 5: the name has a character that is not allowed" },
+        { { "export", "project", "set.chs" }, 3, "export project: cannot read " },
+        { { "export", "project", "cut.prj" }, 3, "export project: cannot read " },
+        { { "export", "chordset", "whole.prj" }, 3, "export chord set: cannot read " },
+        { { "import", "project", "1", "--to", "blocker" }, 9, "import project 1: cannot create the folder " },
+        { { "backup", "blocker" }, 9, "backup: cannot create the folder " },
         { { "pattern", "send", "missing.mid" }, 3, "pattern send: cannot read" },
     };
+    // A chord-set file offered as a project, a project cut short (as "head -c 20000"
+    // would), a project offered as a chord set, a regular file where a folder should be.
+    const auto whole = sim::makeDemoProject ("WHOLE", 4, 1);
+    juce::MemoryBlock wholeBytes (whole.header.data(), whole.header.size());
+    for (const auto& p : whole.patterns)
+        wholeBytes.append (p.data(), p.size());
+    const auto chordset = sim::makeDemoChordset ("A SET", 2);
+    ASSERT_TRUE (file ("set.chs").replaceWithData (chordset.block.data(), chordset.block.size()));
+    ASSERT_TRUE (file ("cut.prj").replaceWithData (wholeBytes.getData(), 20000));
+    ASSERT_TRUE (file ("whole.prj").replaceWithData (wholeBytes.getData(), wholeBytes.getSize()));
+    ASSERT_TRUE (file ("blocker").replaceWithText ("a file, not a folder"));
+
     for (const auto& c : cases)
     {
         const auto r = run (c.arguments);
@@ -192,6 +245,8 @@ TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)
     EXPECT_EQ (log.count ("<- 0x01"), 0) << "no delete reached the device";
     EXPECT_EQ (log.count ("<- 0x02"), 0) << "no rename reached the device";
     EXPECT_EQ (log.count ("<- 0x03"), 0) << "no import reached the device";
+    EXPECT_EQ (log.count ("<- 0x04"), 0) << "no export query reached the device";
+    EXPECT_EQ (log.count ("<- 0x54"), 0) << "no export query reached the device";
 }
 
 TEST_F (DeviceCommandTest, DeviceFailuresNameTheOperationAndTheCode)
@@ -211,13 +266,16 @@ TEST_F (DeviceCommandTest, DeviceFailuresNameTheOperationAndTheCode)
     };
     const Case cases[] = {
         { [] (sim::FaultInjector& f) { f.setNoRoom (true); }, { "export", "project", "new.prj" }, 15, "export project \"NEW ONE\": no room on the device (2001)" },
-        { [] (sim::FaultInjector& f) { f.setRefusedRequests (2); }, { "import", "chordset", "0" }, 13, "list chord sets: failed (0176)" },
+        // A refused list is 0176; the line names the command that was run.
+        { [] (sim::FaultInjector& f) { f.setRefusedRequests (2); }, { "import", "chordset", "0" }, 13, "import chord set 0: failed (0176)" },
+        { [] (sim::FaultInjector& f) { f.setBusyRequests (1); }, { "import", "project", "1" }, 16, "import project 1: the device is busy (2005)" },
+        { [] (sim::FaultInjector& f) { f.setBusyRequests (1); }, { "export", "project", "new.prj" }, 16, "export project \"NEW ONE\": the device is busy (2005)" },
         { [] (sim::FaultInjector& f) { f.setBusyRequests (1); }, { "list", "chordsets" }, 16, "list chord sets: the device is busy (2005)" },
         { [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kOldPatternVersion); }, { "pattern", "get", "-o", "x.mid" }, 5, "pattern get: The pattern data of Quillby is old." },
         { [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kNewPatternVersion); }, { "pattern", "send", "bad.mid" }, 6, "pattern send: The pattern data of Quillby Manager is old." },
         { [] (sim::FaultInjector&) {}, { "pattern", "send", "bad.mid" }, 10, "pattern send: the MIDI file cannot be turned into a pattern" },
         { [] (sim::FaultInjector& f) { f.setMalformedAnswer (0x50, sim::AnswerLength::oneLong); }, { "list", "chordsets" }, 13, "list chord sets: the device's answer has the wrong size (0175)" },
-        { [] (sim::FaultInjector& f) { f.setCrcErrors (1); }, { "list", "projects" }, 12, "list projects: receiving from the device failed (transfer result 11)" },
+        { [] (sim::FaultInjector& f) { f.setCrcErrors (1); }, { "list", "projects" }, 12, "list projects: the device's answer arrived damaged (its checksum did not match)" },
     };
     for (const auto& c : cases)
     {
@@ -235,18 +293,84 @@ TEST_F (DeviceCommandTest, DeviceFailuresNameTheOperationAndTheCode)
     EXPECT_TRUE (r.err.startsWith ("quillby-cli: list: no Quillby is connected")) << r.err;
 }
 
-TEST_F (DeviceCommandTest, CtrlCCancelsAnImportAndLeavesNoFile)
+TEST_F (DeviceCommandTest, CtrlCDuringAnImportCancelsItAndLeavesNoFile)
 {
-    // Slow packets keep the import of HOUSE 124 (9 blocks) going long enough to interrupt it.
-    device->faults().setPacketDelayMs (20);
-    const auto pid = spawn ({ "import", "project", "1", "--to", "out" });
-    ASSERT_TRUE (waitUntil ([&] { return log.count ("-> 0x03 import project: block 1 of 9") == 1; }));
-    ::kill (pid, SIGINT);
-    const auto r = finish (pid);
+    // HOUSE 124 has 9 blocks: between two of them, and after the last one.
+    for (const auto* moment : { "-> 0x03 import project: block 1 of 9", "all 9 blocks sent" })
+    {
+        SCOPED_TRACE (moment);
+        const auto r = interruptAt ({ "import", "project", "1", "--to", "out" }, moment, true);
+        EXPECT_EQ (r.exitCode, 17) << r.err;
+        EXPECT_TRUE (r.err.contains ("quillby-cli: import project 1: cancelled")) << r.err;
+        EXPECT_TRUE (file ("out").findChildFiles (juce::File::findFiles, false).isEmpty());
+    }
+    EXPECT_EQ (log.count ("stopped by the computer after block 1"), 1);
+}
+
+TEST_F (DeviceCommandTest, CtrlCBeforeTheTransferEndsAsACancel)
+{
+    // Pressed while the program connects or lists: no 130, no transfer, nothing written.
+    for (const auto* moment : { "computer connected", "<- 0x00 project info" })
+    {
+        SCOPED_TRACE (moment);
+        const auto r = interruptAt ({ "import", "project", "1", "--to", "out" }, moment);
+        EXPECT_EQ (r.exitCode, 17) << r.err;
+        EXPECT_TRUE (r.err.contains (": cancelled")) << r.err;
+        EXPECT_TRUE (file ("out").findChildFiles (juce::File::findFiles, false).isEmpty());
+    }
+}
+
+TEST_F (DeviceCommandTest, CtrlCTooLateForAnExportSaysTheExportFinished)
+{
+    const auto project = sim::makeDemoProject ("LATE ONE", 2, 4);
+    juce::MemoryBlock bytes (project.header.data(), project.header.size());
+    for (const auto& p : project.patterns)
+        bytes.append (p.data(), p.size());
+    ASSERT_TRUE (file ("late.prj").replaceWithData (bytes.getData(), bytes.getSize()));
+
+    // The device has stored the project when the Ctrl+C comes: the truth is "exported".
+    auto r = interruptAt ({ "export", "project", "late.prj" }, "stored as project");
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (r.out.contains ("exported project \"LATE ONE\"")) << r.out;
+    auto s = device->snapshot();
+    EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "LATE ONE"; }), 1);
+
+    // One block earlier the cancel stops it, and the device keeps nothing.
+    ASSERT_EQ (run ({ "delete", "project", std::to_string (std::find_if (s.projects.begin(), s.projects.end(), [] (auto& p) {
+                                                     return p.second.name() == "LATE ONE"; })->first) }).exitCode, 0);
+    r = interruptAt ({ "export", "project", "late.prj" }, "pattern block 2 of 2 taken", true);
     EXPECT_EQ (r.exitCode, 17) << r.err;
-    EXPECT_TRUE (r.err.contains ("quillby-cli: import project 1: cancelled")) << r.err;
-    EXPECT_EQ (log.count ("stopped by the computer"), 1);
-    EXPECT_TRUE (file ("out").findChildFiles (juce::File::findFiles, false).isEmpty());
+    EXPECT_TRUE (r.err.contains ("quillby-cli: export project \"LATE ONE\": cancelled")) << r.err;
+    s = device->snapshot();
+    EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "LATE ONE"; }), 0);
+    EXPECT_EQ (log.count ("export aborted by the computer, nothing stored"), 1);
+}
+
+TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
+{
+    // The device closes the connection while it sends block 0 of the second item. The
+    // fault is set from this thread while the device waits (the device's own locks are
+    // held while it logs), before that block leaves.
+    int items = 0;
+    std::atomic<bool> reached { false }, applied { false };
+    onDeviceLine ([&] (const std::string& line) {
+        if (line.find ("import project: block 0 of") != std::string::npos && ++items == 2)
+        {
+            reached = true;
+            EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+        }
+    });
+    const auto pid = spawn ({ "backup", "bk" });
+    EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+    device->faults().setDisconnectAfterPackets (3);
+    applied = true;
+    const auto r = finish (pid);
+    onDeviceLine ({});
+    EXPECT_EQ (r.exitCode, 11) << r.err;
+    EXPECT_TRUE (r.err.contains ("quillby-cli: backup: stopped, the device went away; saved 1 of 8 items to ")) << r.err;
+    EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    EXPECT_TRUE (r.err.contains (": the device was disconnected\n")) << "the item it stopped at: " << r.err;
+    EXPECT_EQ (log.count ("<- 0x53"), 0) << "no chord set was asked for after the device went away";
 }
 } // namespace quillby::test
 
@@ -261,7 +385,7 @@ TEST_F (DeviceCommandTest, WorksAgainstTheSimulatorProgram)
 
     auto r = run ({ "delete", "chordset", "7" });
     EXPECT_EQ (r.exitCode, 13) << "--refuse 1 refuses the list: " << r.err;
-    EXPECT_TRUE (r.err.contains ("list chord sets: failed (0176)")) << r.err;
+    EXPECT_TRUE (r.err.contains ("delete chord set 7: failed (0176)")) << r.err;
 
     r = run ({ "import", "project", "5", "--to", "out" });
     EXPECT_EQ (r.exitCode, 0) << r.err;

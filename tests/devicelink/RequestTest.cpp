@@ -194,25 +194,6 @@ struct QueryCase
     const char* expected;
 };
 
-class ExportQueryTest : public RequestFixture, public ::testing::WithParamInterface<QueryCase>
-{
-};
-
-TEST_P (ExportQueryTest, AnswerWithoutRoomIsReported)
-{
-    device.script (datatype::kQueryExportProject, { GetParam().answer });
-    manager->requestQueryExportableProject (folder / "song.prj", 3);
-    ASSERT_TRUE (waitForEvent (juce::String ("first:") + GetParam().expected)) << events.all().joinIntoString (" ");
-    EXPECT_EQ (blocksOfType (datatype::kQueryExportProject), (std::vector<std::vector<std::uint8_t>> { { 0x00, 0x03 } }));
-}
-
-INSTANTIATE_TEST_SUITE_P (Answers, ExportQueryTest,
-                          ::testing::Values (QueryCase { "noRoom", { 0 }, "queryExportProject(2001)" },
-                                             QueryCase { "busy", { 2 }, "queryExportProject(2005)" },
-                                             QueryCase { "unknown", { 7 }, "queryExportProject(176)" },
-                                             QueryCase { "wrongSize", { 1, 1 }, "queryExportProject(175)" }),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
-
 juce::File writeItemFile (const juce::File& file, int furtherBlocks, bool validSignature)
 {
     juce::MemoryBlock bytes (static_cast<size_t> (4096 * (1 + furtherBlocks)), true);
@@ -228,6 +209,25 @@ juce::File writeItemFile (const juce::File& file, int furtherBlocks, bool validS
     file.replaceWithData (bytes.getData(), bytes.getSize());
     return file;
 }
+
+class ExportQueryTest : public RequestFixture, public ::testing::WithParamInterface<QueryCase>
+{
+};
+
+TEST_P (ExportQueryTest, AnswerWithoutRoomIsReported)
+{
+    device.script (datatype::kQueryExportProject, { GetParam().answer });
+    manager->requestQueryExportableProject (writeItemFile (folder / "song.prj", 3, true), 3);
+    ASSERT_TRUE (waitForEvent (juce::String ("first:") + GetParam().expected)) << events.all().joinIntoString (" ");
+    EXPECT_EQ (blocksOfType (datatype::kQueryExportProject), (std::vector<std::vector<std::uint8_t>> { { 0x00, 0x03 } }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, ExportQueryTest,
+                          ::testing::Values (QueryCase { "noRoom", { 0 }, "queryExportProject(2001)" },
+                                             QueryCase { "busy", { 2 }, "queryExportProject(2005)" },
+                                             QueryCase { "unknown", { 7 }, "queryExportProject(176)" },
+                                             QueryCase { "wrongSize", { 1, 1 }, "queryExportProject(175)" }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (RequestTest, RoomForAProjectStartsItsExportWithBlockZero)
 {

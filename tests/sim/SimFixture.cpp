@@ -24,6 +24,7 @@ void SimFixture::SetUp()
 
 void SimFixture::TearDown()
 {
+    onDeviceLine ({});
     shutDownEngine();
     device.reset();
     HidTransferThread::setAnswerWaitMsForTesting (0);
@@ -38,8 +39,19 @@ sim::SimDevice::Options SimFixture::options (sim::FaultSettings faults)
     o.socketPath = socketPath;
     o.stateFolder = stateFolder;
     o.faults = std::move (faults);
-    o.logSink = [this] (const std::string& line) { deviceLog.add (line); };
+    o.logSink = [this] (const std::string& line) {
+        deviceLog.add (line);
+        const std::lock_guard<std::mutex> guard (hookLock);
+        if (deviceLineHook)
+            deviceLineHook (line);
+    };
     return o;
+}
+
+void SimFixture::onDeviceLine (std::function<void (const std::string&)> hook)
+{
+    const std::lock_guard<std::mutex> guard (hookLock);
+    deviceLineHook = std::move (hook);
 }
 
 void SimFixture::startDevice (sim::FaultSettings faults)

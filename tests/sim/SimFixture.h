@@ -40,6 +40,12 @@ protected:
     HidDeviceManager::eResult sendBlock (std::uint8_t dataType, const Bytes& bytes);
     /** Sends a block and waits for the device's next answer; none when no answer came. */
     std::optional<Bytes> exchange (std::uint8_t dataType, const Bytes& bytes, int timeoutMs = 20000);
+    /** Calls 'hook' on the device's thread with each line the device logs, as it logs it:
+        a "-> " line comes before that answer leaves, a "<- " line when a block arrived.
+        Whatever the hook hands to the request layer is therefore there before the answer.
+        An empty hook removes it. */
+    void onDeviceLine (std::function<void (const std::string&)> hook);
+
     /** The next answer without sending anything first. */
     std::optional<Bytes> nextAnswer (std::size_t alreadySeen, int timeoutMs = 20000);
 
@@ -50,5 +56,9 @@ protected:
     EngineRecorder computer;
     std::unique_ptr<sim::SimDevice> device;
     HidDeviceManager* engine = nullptr;
+
+private:
+    std::mutex hookLock;
+    std::function<void (const std::string&)> deviceLineHook;
 };
 } // namespace quillby::test

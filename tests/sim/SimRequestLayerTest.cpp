@@ -2,6 +2,7 @@
 // exchanges against the simulated device, in-process and as the quillby-sim program.
 #include "SimFixture.h"
 
+#include "DemoContent.h"
 #include "SimProcess.h"
 #include "devicelink/requests/HidSequenceManager.h"
 
@@ -80,7 +81,25 @@ protected:
         EXPECT_EQ (run ([&] { manager->requestRenameProject (5, "RENAMED"); }), "renameProject(174)");
         EXPECT_EQ (run ([&] { manager->requestDeleteChordset (7); }), "deleteChordset(174)");
         EXPECT_EQ (run ([&] { manager->requestRenameChordset (1, "MY SET"); }), "renameChordset(174)");
-        EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (juce::File(), 2000); }), "queryExportProject(2001)");
+        EXPECT_EQ (run ([&] { manager->requestQueryExportableProject (projectFile(), 2000); }), "queryExportProject(2001)");
+    }
+
+    /** A whole file of each kind: files that are not are refused before the device is asked. */
+    juce::File projectFile()
+    {
+        const auto p = sim::makeDemoProject ("QUERIED", 1, 3);
+        juce::MemoryBlock bytes (p.header.data(), p.header.size());
+        bytes.append (p.patterns[0].data(), p.patterns[0].size());
+        const auto file = folder / "queried.prj";
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    }
+    juce::File chordsetFile()
+    {
+        const auto c = sim::makeDemoChordset ("QUERIED", 3);
+        const auto file = folder / "queried.chs";
+        file.replaceWithData (c.block.data(), c.block.size());
+        return file;
     }
 
     CodeRecorder codes;
@@ -101,7 +120,7 @@ TEST_F (SimRequestLayerTest, EditsAndQueriesAgainstTheInProcessDevice)
     EXPECT_EQ (s.chordsets.at (1).name(), "MY SET");
 
     device->faults().setNoRoom (true);
-    EXPECT_EQ (run ([&] { manager->requestQueryExportableChordset (juce::File()); }), "queryExportChordset(2001)");
+    EXPECT_EQ (run ([&] { manager->requestQueryExportableChordset (chordsetFile()); }), "queryExportChordset(2001)");
     device->faults().setBusyRequests (1);
     EXPECT_EQ (run ([&] { manager->requestDeleteChordset (0); }), "deleteChordset(2005)");
     device->faults().setMalformedAnswer (0x52, sim::AnswerLength::oneLong);

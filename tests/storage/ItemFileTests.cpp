@@ -147,6 +147,9 @@ TEST (ItemNamesTest, NameRules)
         { "a.b", false },
         { "\\", false }, { "/", false }, { ":", false }, { "*", false }, { "?", false },
         { "\"", false }, { "<", false }, { ">", false }, { "|", false },
+        // Control characters are no names, whatever the device would make of them.
+        { "TAB\tNAME", false }, { "LINE\nFEED", false }, { "DEL\x7f", false },
+        { "SPACE AT END ", true },
     };
     for (const auto& c : cases)
     {

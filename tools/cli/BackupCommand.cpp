@@ -14,7 +14,8 @@ std::string BackupCommand::description() const
 {
     return "Imports every project and every chord set of the device into DIR, one file\n"
            "each. An item that fails is reported and the others are still copied; the\n"
-           "exit code is that of the last failure. Ctrl+C stops the backup.";
+           "exit code is that of the last failure. When the device goes away or stops\n"
+           "answering, or on Ctrl+C, the backup stops at once and says what was saved.";
 }
 
 std::string BackupCommand::checkArguments (const CliArguments& arguments)
@@ -34,23 +35,36 @@ int BackupCommand::runOnDevice (DeviceSession& session)
         int number;
         juce::String name;
     };
+    for (const auto kind : { ItemKind::project, ItemKind::chordset })
+        if (const int exit = ItemTransfer::refuseUnwritableFolder (kind, folder, "backup"); exit != kExitOk)
+            return exit;
     std::vector<Item> items;
     for (const auto kind : { ItemKind::project, ItemKind::chordset })
-        if (const int exit = fetchList (session, kind); exit != kExitOk)
+        if (const int exit = fetchList (session, kind, "backup"); exit != kExitOk)
             return exit;
     for (const auto& row : *DeviceProjectRows::getInstance()->getRows())
         items.push_back ({ ItemKind::project, row.index, row.name });
     for (const auto& row : *DeviceChordsetRows::getInstance()->getRows())
         items.push_back ({ ItemKind::chordset, row.index, row.name });
 
+    const auto summary = [&] (int copied) {
+        return std::to_string (copied) + " of " + std::to_string (items.size()) + " items to " + folder.getFullPathName().toStdString();
+    };
     int result = kExitOk;
     int copied = 0;
     for (const auto& item : items)
     {
         juce::File created;
         const int exit = ItemTransfer::importItem (session, item.kind, item.number, item.name, folder, created);
-        if (exit == kExitCancelled)
-            return exit;
+        // Without the device (gone, silent or the user's Ctrl+C) the other items would
+        // only fail one after the other: stop, and say what was saved.
+        if (exit == kExitNoDevice || exit == kExitNoAnswer || exit == kExitCancelled)
+        {
+            const char* why = exit == kExitCancelled ? "cancelled"
+                            : exit == kExitNoDevice  ? "the device went away"
+                                                     : "the device stopped answering";
+            return fail (exit, std::string ("backup: stopped, ") + why + "; saved " + summary (copied));
+        }
         if (exit != kExitOk)
         {
             result = exit;
@@ -59,8 +73,7 @@ int BackupCommand::runOnDevice (DeviceSession& session)
         ++copied;
         report (created.getFullPathName().toStdString());
     }
-    report ("backed up " + std::to_string (copied) + " of " + std::to_string (items.size()) + " items to "
-            + folder.getFullPathName().toStdString());
+    report ("backed up " + summary (copied));
     return result;
 }
 } // namespace quillby::cli

@@ -11,6 +11,11 @@ int fail (int exitCode, const std::string& message)
     return exitCode;
 }
 
+void note (const std::string& line)
+{
+    fail (0, line);
+}
+
 void report (const std::string& line)
 {
     std::fprintf (stdout, "%s\n", line.c_str());

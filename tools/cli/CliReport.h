@@ -10,4 +10,7 @@ int fail (int exitCode, const std::string& message);
 
 /** Prints the line on standard output. */
 void report (const std::string& line);
+
+/** One line on standard error, prefixed like a failure, that does not change the outcome. */
+void note (const std::string& line);
 } // namespace quillby::cli

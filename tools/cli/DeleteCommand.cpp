@@ -23,7 +23,7 @@ int DeleteCommand::runOnDevice (DeviceSession& session)
 {
     const bool project = kind == ItemKind::project;
     const auto operation = std::string ("delete ") + word (kind) + " " + std::to_string (number);
-    if (const int exit = fetchList (session, kind); exit != kExitOk)
+    if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
     const auto itemName = nameOnDevice (kind, number);
     if (! itemName)
@@ -40,7 +40,7 @@ int DeleteCommand::runOnDevice (DeviceSession& session)
                 requests.requestDeleteChordset (static_cast<std::uint8_t> (number));
         },
         { project ? "deleteProject" : "deleteChordset" });
-    if (const int exit = conclude (operation, event, false); exit != kExitOk)
+    if (const int exit = conclude (operation, event); exit != kExitOk)
         return exit;
     report ("deleted " + std::string (word (kind)) + " " + std::to_string (number) + " \"" + itemName->toStdString() + "\"");
     return kExitOk;

@@ -20,7 +20,8 @@ namespace
             case resultcode::kDevicePatternOld: return kExitDevicePatternOld;
             case resultcode::kApplicationPatternOld: return kExitApplicationPatternOld;
             case resultcode::kPatternCheckFailed: return kExitConversionUnfinished;
-            case resultcode::kMidiFileNotWritten: return kExitOutputNotWritten;
+            case resultcode::kMidiFileNotWritten:
+            case resultcode::kDataNotWritable: return kExitOutputNotWritten;
             default: return kExitDeviceFailure;
         }
     }
@@ -41,8 +42,11 @@ int DeviceCommand::run (const CliArguments& arguments)
     if (const auto error = checkArguments (arguments); ! error.empty())
         return fail (kExitUsage, name() + ": " + error + " (see " + name() + " --help)");
 
+    DeviceSession::catchInterrupts();
     DeviceSession session (arguments.get ("--device"));
-    if (! session.connect())
+    if (! session.connect() && DeviceSession::interrupted())
+        return fail (kExitCancelled, name() + ": cancelled");
+    if (! session.requests().isConnected())
         return fail (kExitNoDevice, name() + ": no Quillby is connected (start quillby-sim, or give its socket with --device or QUILLBY_VIRTUAL_DEVICE)");
     return runOnDevice (session);
 }
@@ -81,13 +85,13 @@ std::string DeviceCommand::itemFrom (const std::vector<std::string>& positional,
     return {};
 }
 
-int DeviceCommand::fetchList (DeviceSession& session, ItemKind kind)
+int DeviceCommand::fetchList (DeviceSession& session, ItemKind kind, const std::string& operation)
 {
     const bool project = kind == ItemKind::project;
     auto& requests = session.requests();
     const auto event = session.run ([&] { project ? requests.requestGetProjectInfo() : requests.requestGetChordsetInfo(); },
                                     { project ? "projectInfo" : "chordsetInfo" });
-    return conclude (std::string ("list ") + (project ? "projects" : "chord sets"), event, false);
+    return conclude (operation, event);
 }
 
 std::optional<juce::String> DeviceCommand::nameOnDevice (ItemKind kind, int number)
@@ -103,19 +107,26 @@ std::optional<juce::String> DeviceCommand::nameOnDevice (ItemKind kind, int numb
     return find (DeviceChordsetRows::getInstance()->getRows());
 }
 
-int DeviceCommand::conclude (const std::string& operation, const DeviceSession::Event& event, bool cancelled)
+int DeviceCommand::conclude (const std::string& operation, const DeviceSession::Event& event)
 {
-    if (cancelled)
-        return fail (kExitCancelled, operation + ": cancelled");
     const auto& e = event.name;
+    if (e == "cancelled")
+        return fail (kExitCancelled, operation + ": cancelled");
     if (e == "disconnected")
         return fail (kExitNoDevice, operation + ": the device was disconnected");
     if (e == "noAnswer")
         return fail (kExitNoAnswer, operation + ": the device did not answer");
-    if (e == "sendError")
-        return fail (kExitTransferFailed, operation + ": sending to the device failed (transfer result " + std::to_string (event.code) + ")");
-    if (e == "receiveError")
-        return fail (kExitTransferFailed, operation + ": receiving from the device failed (transfer result " + std::to_string (event.code) + ")");
+    if (e == "sendError" || e == "receiveError")
+    {
+        const auto result = static_cast<HidDeviceManager::eResult> (event.code);
+        const auto words = HidDeviceManager::describeResult (result).toStdString();
+        switch (HidDeviceManager::failureKindOf (result))
+        {
+            case HidDeviceManager::FailureKind::deviceGone: return fail (kExitNoDevice, operation + ": " + words);
+            case HidDeviceManager::FailureKind::deviceSilent: return fail (kExitNoAnswer, operation + ": " + words);
+            default: return fail (kExitTransferFailed, operation + ": " + words);
+        }
+    }
     if (e == "readProjectFileError" || e == "readChordsetFileError")
         return fail (kExitUnreadableInput, operation + ": the file cannot be read or is not a Quillby file");
     if (e == "readSmfError")

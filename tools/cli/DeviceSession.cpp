@@ -30,7 +30,7 @@ namespace
     /** Events that end every run, whatever the request. */
     bool endsAnyRun (const std::string& name)
     {
-        return name == "sendError" || name == "receiveError";
+        return name == "sendError" || name == "receiveError" || name == "cancelled";
     }
 } // namespace
 
@@ -57,10 +57,21 @@ DeviceSession::~DeviceSession()
     std::signal (SIGINT, SIG_DFL);
 }
 
+void DeviceSession::catchInterrupts()
+{
+    interrupts = 0;
+    std::signal (SIGINT, onInterrupt);
+}
+
+bool DeviceSession::interrupted() noexcept
+{
+    return interrupts.load() > 0;
+}
+
 bool DeviceSession::connect()
 {
     const auto limit = juce::Time::getMillisecondCounter() + (juce::uint32) kConnectLimitMs;
-    while (! manager->isConnected() && juce::Time::getMillisecondCounter() < limit)
+    while (! manager->isConnected() && ! interrupted() && juce::Time::getMillisecondCounter() < limit)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     return manager->isConnected();
 }
@@ -92,12 +103,13 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         events.clear();
     }
     heard.clear();
-    cancelled = false;
     lastDrawnPercent = -1;
-    interrupts = 0;
-    std::signal (SIGINT, onInterrupt);
+    // After a Ctrl+C nothing new is asked of the device.
+    if (interrupted())
+        return { "cancelled", 0, {} };
 
     request();
+    bool cancelAsked = false;
 
     Event result { "noAnswer", 0, {} };
     auto lastActivity = juce::Time::getMillisecondCounter();
@@ -107,10 +119,14 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         const auto now = juce::Time::getMillisecondCounter();
 
-        if (interrupts.load() > 0 && ! cancelled)
+        // Posted after the request, so the request layer sees it in any phase of the
+        // transfer; requests that are not transfers run to their end.
+        if (interrupted() && ! cancelAsked)
         {
-            cancelled = true;
+            cancelAsked = true;
             manager->requestCancel();
+            if (! progressLabel.empty())
+                std::fprintf (stderr, "\n%s: cancelling (Ctrl+C again ends the program at once)\n", progressLabel.c_str());
         }
         if (! manager->isConnected())
         {
@@ -145,12 +161,11 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
     }
     if (! progressLabel.empty())
     {
-        if (result.code == 174)
+        if (result.code == 174 && result.name != "cancelled")
             drawProgress (progressLabel, 1.0);
         std::fprintf (stderr, "\n");
         std::fflush (stderr);
     }
-    std::signal (SIGINT, SIG_DFL);
     return result;
 }
 } // namespace quillby::cli

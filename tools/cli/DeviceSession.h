@@ -3,8 +3,9 @@
 // transfer engine and the application's request layer (HidSequenceManager), with this
 // session as one more HidSequenceManagerListener. A command makes a request, then
 // waits for its result event while the loop runs; transfers draw a progress bar on
-// standard error, and Ctrl+C cancels a running transfer as the progress window's Cancel
-// does (a second Ctrl+C ends the program at once).
+// standard error. Ctrl+C, from the moment the session exists, asks for a cancel: a
+// transfer is cancelled in whatever phase it is (as the progress window's Cancel does),
+// and no further request is made; a second Ctrl+C ends the program at once.
 //
 // Threads: everything here runs on the program's main thread, which is the message
 // thread; the listener callbacks arrive on the request layer's threads and are queued.
@@ -36,13 +37,15 @@ public:
     explicit DeviceSession (const std::string& socketPath);
     ~DeviceSession() override;
 
-    /** Waits for the device; false when none appeared in time. */
+    /** Waits for the device; false when none appeared in time or Ctrl+C came first. */
     bool connect();
 
     HidSequenceManager& requests() noexcept { return *manager; }
 
     /** Makes the request and runs the loop until one of 'finals' arrives, or an engine
-        error, a disconnection ("disconnected") or a long silence ("noAnswer").
+        error, a cancel that stopped a transfer ("cancelled"), a disconnection
+        ("disconnected") or a long silence ("noAnswer"). After a Ctrl+C the request is not
+        made and the answer is "cancelled" at once.
         'progressLabel' non-empty: a progress bar with this label on standard error. */
     Event run (const std::function<void()>& request, const std::set<std::string>& finals,
                const std::string& progressLabel = {});
@@ -50,8 +53,12 @@ public:
     /** True when the last run heard this event, final or not. */
     bool saw (const std::string& name) const { return heard.count (name) != 0; }
 
-    /** True when Ctrl+C asked for a cancel during the last run. */
-    bool wasCancelled() const noexcept { return cancelled; }
+    /** From now on the first Ctrl+C only asks for a cancel (the session's destructor puts
+        the usual handling back). Called before the session is made, so that a Ctrl+C
+        while connecting is caught too. */
+    static void catchInterrupts();
+    /** True once Ctrl+C asked for a cancel (it may have come too late to stop anything). */
+    static bool interrupted() noexcept;
 
     /** Quiet seconds after which a run gives up. */
     static constexpr int kSilenceLimitMs = 20000;
@@ -80,6 +87,7 @@ private:
     void readProjectFileErrorOccurred() override { add ({ "readProjectFileError", 0, {} }); }
     void readChordsetFileErrorOccurred() override { add ({ "readChordsetFileError", 0, {} }); }
     void readSmfErrorOccurred() override { add ({ "readSmfError", 0, {} }); }
+    void transferCancelled (std::uint8_t) override { add ({ "cancelled", 0, {} }); }
     void sendErrorOccurred (std::uint8_t, HidDeviceManager::eResult r) override { add ({ "sendError", (int) r, {} }); }
     void receiveErrorOccurred (std::uint8_t, HidDeviceManager::eResult r) override { add ({ "receiveError", (int) r, {} }); }
 
@@ -89,7 +97,6 @@ private:
     std::mutex lock;
     std::deque<Event> events;
     std::set<std::string> heard;
-    bool cancelled = false;
     int lastDrawnPercent = -1;
 };
 } // namespace quillby::cli

@@ -14,11 +14,11 @@ enum ExitCode
     kExitApplicationPatternOld = 6,    // block from newer firmware than this program knows (2007)
     kExitConversionUnfinished = 7,     // the sequencer did not reach the end bar (2002)
     kExitNothingRecorded = 8,          // the pattern plays nothing in the bars asked for (2003)
-    kExitOutputNotWritten = 9,         // the output file cannot be written (2003 for render)
+    kExitOutputNotWritten = 9,         // the output file or folder cannot be written (2003 for render, 2008)
     kExitMidiFileRejected = 10,        // the MIDI file cannot be turned into a pattern
     // Device commands.
-    kExitNoDevice = 11,                // no device connected, or it went away
-    kExitTransferFailed = 12,          // a transfer to or from the device failed
+    kExitNoDevice = 11,                // no device connected, or it went away (also in a transfer)
+    kExitTransferFailed = 12,          // a transfer failed: damaged packet, answer of the wrong shape
     kExitDeviceFailure = 13,           // 0175, 0176 or another code the device link reports
     kExitRefused = 14,                 // refused by the device (0177)
     kExitNoRoom = 15,                  // no room on the device (2001)
@@ -26,7 +26,7 @@ enum ExitCode
     kExitCancelled = 17,               // cancelled with Ctrl+C
     kExitNameRefused = 18,             // refused before asking the device: name, duplicate, item in use
     kExitNoSuchItem = 19,              // no such item on the device
-    kExitNoAnswer = 20                 // the device went silent
+    kExitNoAnswer = 20                 // the device went silent (also in a transfer)
 };
 
 /** The table printed by --help. */

@@ -30,15 +30,17 @@ int ExportCommand::runOnDevice (DeviceSession& session)
 {
     const bool project = kind == ItemKind::project;
     const auto path = file.getFullPathName().toStdString();
+    // The kind and the whole length are checked against block 0 before the device is asked.
+    if (const auto problem = ItemFileFormat::problemWithWholeFile (file, project); problem.isNotEmpty())
+        return fail (kExitUnreadableInput, std::string ("export ") + word (kind) + ": cannot read " + path + " as a " + word (kind)
+                                               + " file: " + problem.toStdString());
     juce::MemoryBlock block;
-    const bool readable = project ? ProjectDataManager::readHeaderBlock (file, block) : ChordsetDataManager::readChordsetBlock (file, block);
-    if (! readable)
-        return fail (kExitUnreadableInput, std::string ("export ") + word (kind) + ": cannot read " + path + " as a " + word (kind) + " file");
+    ItemFileFormat::readWholeBlockAt (file, 0, block);
 
     const auto itemName = ItemFileFormat::readNameField (static_cast<const char*> (block.getData()) + ItemFileFormat::kNameOffset,
                                                          ItemFileFormat::kNameFieldSize, ItemFileFormat::kNameFieldSize);
     const auto operation = std::string ("export ") + word (kind) + " \"" + itemName.toStdString() + "\"";
-    if (const int exit = fetchList (session, kind); exit != kExitOk)
+    if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
     const bool taken = project ? ProjectDataManager::getInstance()->nameExistsOnDevice (itemName)
                                : ChordsetDataManager::getInstance()->nameExistsOnDevice (itemName);
@@ -54,17 +56,19 @@ int ExportCommand::runOnDevice (DeviceSession& session)
             else
                 requests.requestQueryExportableChordset (file);
         },
-        // A block 0 that cannot be read was checked above; a further block that cannot be
-        // read is reported before the device's final answer, so it does not end the wait.
+        // A further block that cannot be read (the file changed since the check) is
+        // reported before the device's final answer, so it does not end the wait.
         project ? std::set<std::string> { "queryExportProject", "exportProject" }
                 : std::set<std::string> { "queryExportChordset", "exportChordset", "readChordsetFileError" },
         operation);
 
     // A further block that cannot be read aborts the export on the device, which then ends it normally.
-    if (session.saw ("readProjectFileError") && ! session.wasCancelled())
+    if (session.saw ("readProjectFileError") && event.name != "cancelled")
         return fail (kExitUnreadableInput, operation + ": " + path + " cannot be read to its end; the device was told to drop it");
-    if (const int exit = conclude (operation, event, session.wasCancelled()); exit != kExitOk)
+    if (const int exit = conclude (operation, event); exit != kExitOk)
         return exit;
+    if (DeviceSession::interrupted())
+        note (operation + ": the cancel came too late, the export had already finished");
     report ("exported " + std::string (word (kind)) + " \"" + itemName.toStdString() + "\""
             + (project ? " with " + std::to_string (furtherBlocks) + " pattern blocks" : std::string())
             + " to the device");

@@ -25,7 +25,10 @@ std::string ImportCommand::checkArguments (const CliArguments& arguments)
 
 int ImportCommand::runOnDevice (DeviceSession& session)
 {
-    if (const int exit = fetchList (session, kind); exit != kExitOk)
+    const auto operation = std::string ("import ") + word (kind) + " " + std::to_string (number);
+    if (const int exit = ItemTransfer::refuseUnwritableFolder (kind, folder, operation); exit != kExitOk)
+        return exit;
+    if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
     const auto name = nameOnDevice (kind, number);
     if (! name)

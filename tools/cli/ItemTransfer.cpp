@@ -2,49 +2,84 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
+#include "devicelink/requests/RequestCodes.h"
 #include "storage/ChordsetDataManager.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ProjectDataManager.h"
 
 namespace quillby::cli
 {
+namespace
+{
+    ItemDataManager& dataManagerOf (ItemKind kind)
+    {
+        if (kind == ItemKind::project)
+            return *ProjectDataManager::getInstance();
+        return *ChordsetDataManager::getInstance();
+    }
+
+    /** The folder is the data directory while this object lives; the user's setting is
+        put back before it is saved at the end of the program. */
+    class FolderAsDataDirectory
+    {
+    public:
+        explicit FolderAsDataDirectory (const juce::File& folder)
+            : settings (*DirectorySettingManager::getInstance()), previous (settings.getDataDirectory())
+        {
+            settings.setDataDirectory (folder.getFullPathName());
+        }
+        ~FolderAsDataDirectory() { settings.setDataDirectory (previous); }
+
+    private:
+        DirectorySettingManager& settings;
+        const juce::String previous;
+        JUCE_DECLARE_NON_COPYABLE (FolderAsDataDirectory)
+    };
+} // namespace
+
+int ItemTransfer::refuseUnwritableFolder (ItemKind kind, const juce::File& folder, const std::string& operation)
+{
+    const FolderAsDataDirectory here (folder);
+    if (const auto problem = dataManagerOf (kind).problemWritingImport(); problem.isNotEmpty())
+        return fail (kExitOutputNotWritten, operation + ": " + problem.toStdString());
+    return kExitOk;
+}
+
 int ItemTransfer::importItem (DeviceSession& session, ItemKind kind, int number, const juce::String& name,
                               const juce::File& folder, juce::File& created)
 {
     const bool project = kind == ItemKind::project;
     const auto operation = std::string ("import ") + DeviceCommand::word (kind) + " " + std::to_string (number);
     const juce::String pattern = project ? "*.prj" : "*.chs";
-    if (! folder.createDirectory())
-        return fail (kExitOutputNotWritten, operation + ": cannot create " + folder.getFullPathName().toStdString());
 
-    // The folder is the data directory for this transfer only; the user's setting is
-    // put back before it is saved at the end of the program.
-    auto* settings = DirectorySettingManager::getInstance();
-    const auto previous = settings->getDataDirectory();
-    settings->setDataDirectory (folder.getFullPathName());
     const auto before = folder.findChildFiles (juce::File::findFiles, false, pattern);
-
-    ItemDataManager& data = project ? static_cast<ItemDataManager&> (*ProjectDataManager::getInstance())
-                                    : static_cast<ItemDataManager&> (*ChordsetDataManager::getInstance());
+    auto& data = dataManagerOf (kind);
     data.setImportName (name);
     auto& requests = session.requests();
-    const auto event = session.run (
-        [&] {
-            if (project)
-                requests.requestImportProjectData (static_cast<std::uint8_t> (number));
-            else
-                requests.requestImportChordsetData (static_cast<std::uint8_t> (number));
-        },
-        { project ? "importProject" : "importChordset" }, operation);
-    settings->setDataDirectory (previous);
+    DeviceSession::Event event;
+    {
+        const FolderAsDataDirectory here (folder);
+        event = session.run (
+            [&] {
+                if (project)
+                    requests.requestImportProjectData (static_cast<std::uint8_t> (number));
+                else
+                    requests.requestImportChordsetData (static_cast<std::uint8_t> (number));
+            },
+            { project ? "importProject" : "importChordset" }, operation);
+        // The request layer names no folder; the same check as before says which and why.
+        if (event.code == resultcode::kDataNotWritable && event.name != "cancelled")
+            if (const auto problem = data.problemWritingImport(); problem.isNotEmpty())
+                return fail (kExitOutputNotWritten, operation + ": " + problem.toStdString());
+    }
 
     created = juce::File();
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, pattern))
         if (! before.contains (f))
             created = f;
-    if (event.code == 174 && created.existsAsFile())
+    if (event.name != "cancelled" && event.code == resultcode::kSuccess && created.existsAsFile())
         return kExitOk;
-    if (const int exit = DeviceCommand::conclude (operation, event, session.wasCancelled()); exit != kExitOk)
+    if (const int exit = DeviceCommand::conclude (operation, event); exit != kExitOk)
         return exit;
     return fail (kExitDeviceFailure, operation + ": no file was written");
 }

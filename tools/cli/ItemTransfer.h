@@ -9,6 +9,11 @@ namespace quillby::cli
 {
 struct ItemTransfer
 {
+    /** Before the device is asked anything: 0 when an item of the kind can be written into
+        the folder (and the temporary folder), or the exit code of the failure reported
+        under 'operation' with the folder and the reason. */
+    static int refuseUnwritableFolder (ItemKind kind, const juce::File& folder, const std::string& operation);
+
     /** 0 with the new file's path in 'created', or the exit code of a failure already reported. */
     static int importItem (DeviceSession& session, ItemKind kind, int number, const juce::String& name,
                            const juce::File& folder, juce::File& created);

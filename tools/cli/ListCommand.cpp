@@ -28,7 +28,7 @@ std::string ListCommand::checkArguments (const CliArguments& arguments)
 
 int ListCommand::runOnDevice (DeviceSession& session)
 {
-    if (const int exit = fetchList (session, kind); exit != kExitOk)
+    if (const int exit = fetchList (session, kind, kind == ItemKind::project ? "list projects" : "list chord sets"); exit != kExitOk)
         return exit;
 
     if (kind == ItemKind::project)

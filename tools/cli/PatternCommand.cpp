@@ -60,12 +60,12 @@ int PatternCommand::get (DeviceSession& session)
     auto& requests = session.requests();
     auto* data = pattern::PatternDataManager::getInstance();
     const auto info = session.run ([&] { requests.requestGetPatternInfo(); }, { "patternInfo" });
-    if (const int exit = conclude ("pattern get", info, false); exit != kExitOk)
+    if (const int exit = conclude ("pattern get", info); exit != kExitOk)
         return exit;
 
     data->setExportLength (bars);
     const auto event = session.run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
-    if (const int exit = conclude ("pattern get", event, false); exit != kExitOk)
+    if (const int exit = conclude ("pattern get", event); exit != kExitOk)
         return exit;
     // The conversion writes into a fresh temporary folder; the file is moved where it was asked for.
     const auto temporaryFolder = event.file.getParentDirectory();
@@ -85,7 +85,7 @@ int PatternCommand::send (DeviceSession& session)
     pattern::PatternDataManager::getInstance()->setImportLength (bars);
     const auto event = session.run ([&] { requests.requestQueryExportablePattern (file); },
                                     { "queryExportPattern", "exportPattern", "readSmfError" });
-    if (const int exit = conclude ("pattern send", event, false); exit != kExitOk)
+    if (const int exit = conclude ("pattern send", event); exit != kExitOk)
         return exit;
     report ("sent " + file.getFullPathName().toStdString() + " (" + std::to_string (bars) + " bars) as the current pattern");
     return kExitOk;

@@ -17,7 +17,7 @@ namespace
 RenameCommand::RenameCommand()
     : ItemCommand ("rename", "rename project|chordset ID NAME [--device PATH]",
                    "Renames an item on the device. The name has 1 to 12 (project) or 15 (chord set)\n"
-                   "ASCII characters, none of \\ . / : * ? \" < > | ~, and is not on the device yet;\n"
+                   "printable ASCII characters, none of \\ . / : * ? \" < > | ~, and is not on the device yet;\n"
                    "the project in use on the device cannot be renamed.")
 {
 }
@@ -41,9 +41,9 @@ int RenameCommand::runOnDevice (DeviceSession& session)
     if (newName.length() > maxLength)
         return fail (kExitNameRefused, operation + ": the name is longer than " + std::to_string (maxLength) + " characters");
     if (! ItemDataManager::isValidName (newName))
-        return fail (kExitNameRefused, operation + ": the name has a character that is not allowed (\\ . / : * ? \" < > | ~ or non-ASCII)");
+        return fail (kExitNameRefused, operation + ": the name has a character that is not allowed (\\ . / : * ? \" < > | ~, a control character or non-ASCII)");
 
-    if (const int exit = fetchList (session, kind); exit != kExitOk)
+    if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
     if (! nameOnDevice (kind, number))
         return fail (kExitNoSuchItem, operation + ": the device has no such " + word (kind));
@@ -63,7 +63,7 @@ int RenameCommand::runOnDevice (DeviceSession& session)
                 requests.requestRenameChordset (static_cast<std::uint8_t> (number), newName);
         },
         { project ? "renameProject" : "renameChordset" });
-    if (const int exit = conclude (operation, event, false); exit != kExitOk)
+    if (const int exit = conclude (operation, event); exit != kExitOk)
         return exit;
     report ("renamed " + std::string (word (kind)) + " " + std::to_string (number) + " to \"" + newName.toStdString() + "\"");
     return kExitOk;

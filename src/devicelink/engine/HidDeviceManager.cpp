@@ -45,6 +45,46 @@ juce::String HidDeviceManager::finalTraceText (eResult result, bool toDevice)
     return {};
 }
 
+juce::String HidDeviceManager::describeResult (eResult result)
+{
+    switch (result)
+    {
+        case kResultSuccess: return "the transfer succeeded";
+        case kResultCancel: return "the transfer was cancelled";
+        case kResultSendStartError: return "the device went away: the start of a block could not be written to it";
+        case kResultStartAckError: return "the device did not acknowledge the start of a block";
+        case kResultSendDataError: return "the device went away: a part of a block could not be written to it";
+        case kResultDeviceError: return "the device received a damaged packet and refused the block";
+        case kResultSendRetryError: return "the device stopped answering in the middle of a block";
+        case kResultRecvStartError: return "the device's answer did not start as an answer does (wrong size or layout)";
+        case kResultStartAckSendError: return "the device went away: its answer could not be acknowledged";
+        case kResultRecvRetryError: return "the device stopped sending in the middle of its answer";
+        case kResultRecvDataError: return "the device went away: a part of its answer could not be acknowledged";
+        case kResultRecvCrcError: return "the device's answer arrived damaged (its checksum did not match)";
+    }
+    return "the transfer ended with the unknown result " + juce::String ((int) result);
+}
+
+HidDeviceManager::FailureKind HidDeviceManager::failureKindOf (eResult result)
+{
+    switch (result)
+    {
+        case kResultSuccess:
+        case kResultCancel: return FailureKind::none;
+        case kResultSendStartError:
+        case kResultSendDataError:
+        case kResultStartAckSendError:
+        case kResultRecvDataError: return FailureKind::deviceGone;
+        case kResultStartAckError:
+        case kResultSendRetryError:
+        case kResultRecvRetryError: return FailureKind::deviceSilent;
+        case kResultDeviceError:
+        case kResultRecvStartError:
+        case kResultRecvCrcError: return FailureKind::badPacket;
+    }
+    return FailureKind::badPacket;
+}
+
 void HidDeviceManager::setPollIntervalMsForTesting (int ms) noexcept
 {
     testPollIntervalMs = ms;

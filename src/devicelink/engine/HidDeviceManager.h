@@ -46,6 +46,19 @@ public:
     /** The debugger text written when a transfer ends with this result (empty for a cancel). */
     static juce::String finalTraceText (eResult result, bool toDevice);
 
+    /** What a transfer result means, in words a user can read ("the device went away ..."). */
+    static juce::String describeResult (eResult result);
+    /** How a failed transfer ended: the device went away (a report could not be written),
+        fell silent (no packet within the tries), or the packets themselves were wrong. */
+    enum class FailureKind
+    {
+        none,
+        deviceGone,
+        deviceSilent,
+        badPacket
+    };
+    static FailureKind failureKindOf (eResult result);
+
     class IHidDeviceManagerListener
     {
     public:

@@ -40,8 +40,21 @@ void HidSequenceManager::onExportAnswer (const ItemKind& kind, const juce::Memor
     }
     if (exporting.endMarkerSent)
     {
+        const bool cancelled = exporting.abortedByCancel;
         resetRequest();
-        report (kind.exportResponsed, resultcode::kSuccess);
+        if (cancelled)
+            reportCancelled (dataType);
+        else
+            report (kind.exportResponsed, resultcode::kSuccess);
+        return;
+    }
+    // A cancel stops the export at any block, the last one included: until the end
+    // marker has gone out the device stores nothing.
+    if (exporting.cancelRequested.load())
+    {
+        requestor->sendDirect (dataType, marker (kAbortMarker));
+        exporting.endMarkerSent = true;
+        exporting.abortedByCancel = true;
         return;
     }
 
@@ -60,12 +73,6 @@ void HidSequenceManager::onExportAnswer (const ItemKind& kind, const juce::Memor
         requestor->sendDirect (dataType, marker (kAbortMarker));
         exporting.endMarkerSent = true;
         callListeners ([&kind] (HidSequenceManagerListener& l) { (l.*kind.readFileErrorOccurred)(); });
-        return;
-    }
-    if (exporting.cancelRequested.load())
-    {
-        requestor->sendDirect (dataType, marker (kAbortMarker));
-        exporting.endMarkerSent = true;
         return;
     }
     requestor->sendDirect (dataType, block);

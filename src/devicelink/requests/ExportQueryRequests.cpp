@@ -39,8 +39,21 @@ void HidSequenceManager::requestQueryExportable (const ItemKind& kind, const juc
         infra::debugText (kind.exportRunningText);
         return;
     }
+    // A file of the wrong kind or cut short is found out before the device is asked.
+    if (refuseUnfitFile (kind, file))
+        return;
     (this->*kind.exporting).source = file;
     requestor->setReservation (kind.queryType, payload, requestpriority::kEdit);
+}
+
+bool HidSequenceManager::refuseUnfitFile (const ItemKind& kind, const juce::File& file)
+{
+    const auto problem = ItemFileFormat::problemWithWholeFile (file, kind.hasFurtherBlocks);
+    if (problem.isEmpty())
+        return false;
+    infra::debugText ("Export refused, " + file.getFullPathName() + ": " + problem);
+    callListeners ([&kind] (HidSequenceManagerListener& l) { (l.*kind.readFileErrorOccurred)(); });
+    return true;
 }
 
 void HidSequenceManager::requestExportProjectData()
@@ -74,12 +87,16 @@ void HidSequenceManager::requestExport (const ItemKind& kind)
     exporting.blocksSent = 0;
     exporting.active = true;
     exporting.endMarkerSent = false;
+    exporting.abortedByCancel = false;
     requestor->setReservation (kind.exportType, block, requestpriority::kBlocks);
 }
 
 void HidSequenceManager::onExportQueryAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes)
 {
     endRequest();
+    // A cancel during the query ends the export here when the device had room for it;
+    // any other answer is reported as it is, the export would not have happened anyway.
+    const bool cancelled = (this->*kind.exporting).cancelRequested.exchange (false);
     if (bytes.getSize() != 1)
     {
         report (kind.queryResponsed, resultcode::kWrongSize);
@@ -87,7 +104,12 @@ void HidSequenceManager::onExportQueryAnswer (const ItemKind& kind, const juce::
     }
     switch (static_cast<std::uint8_t> (bytes[0]))
     {
-        case kRoom: requestExport (kind); return;
+        case kRoom:
+            if (cancelled)
+                reportCancelled (kind.exportType);
+            else
+                requestExport (kind);
+            return;
         case kNoRoom: report (kind.queryResponsed, resultcode::kNoRoom); return;
         case kBusy: report (kind.queryResponsed, resultcode::kBusy); return;
         default: report (kind.queryResponsed, resultcode::kFailure); return;

@@ -143,6 +143,15 @@ void HidSequenceManager::resetRequest()
             chordsetExport.endMarkerSent = false;
             chordsetExport.cancelRequested = false;
             break;
+        // A cancel made during a query must not outlive it into the next export.
+        case datatype::kQueryExportProject:
+            finished = true;
+            projectExport.cancelRequested = false;
+            break;
+        case datatype::kQueryExportChordset:
+            finished = true;
+            chordsetExport.cancelRequested = false;
+            break;
         default:
             finished = true;
             break;
@@ -150,18 +159,69 @@ void HidSequenceManager::resetRequest()
     endRequest();
 }
 
+namespace
+{
+    /** The import or export a request belongs to: an export query counts as the start of
+        its export. 0xFF for requests that are not item transfers. */
+    std::uint8_t transferOf (std::uint8_t dataType)
+    {
+        switch (dataType)
+        {
+            case datatype::kImportProjectData:
+            case datatype::kImportChordsetData:
+            case datatype::kExportProjectData:
+            case datatype::kExportChordsetData: return dataType;
+            case datatype::kQueryExportProject: return datatype::kExportProjectData;
+            case datatype::kQueryExportChordset: return datatype::kExportChordsetData;
+            default: return datatype::kNone;
+        }
+    }
+} // namespace
+
+std::atomic<bool>* HidSequenceManager::cancelFlagOf (std::uint8_t transfer)
+{
+    switch (transfer)
+    {
+        case datatype::kImportProjectData: return &projectImport.cancelRequested;
+        case datatype::kImportChordsetData: return &chordsetImport.cancelRequested;
+        case datatype::kExportProjectData: return &projectExport.cancelRequested;
+        case datatype::kExportChordsetData: return &chordsetExport.cancelRequested;
+        default: return nullptr;
+    }
+}
+
 void HidSequenceManager::requestCancel()
 {
     if (postedElsewhere ([this] { requestCancel(); }))
         return;
-    switch (requestor->getCurrentDataType())
+    // A transfer still waiting for its turn is withdrawn: the device never hears of it.
+    const auto withdrawn = requestor->withdrawReservation ([] (std::uint8_t t) { return transferOf (t) != datatype::kNone; });
+    if (withdrawn != datatype::kNone)
     {
-        case datatype::kImportProjectData: projectImport.cancelRequested = true; break;
-        case datatype::kExportProjectData: projectExport.cancelRequested = true; break;
-        case datatype::kImportChordsetData: chordsetImport.cancelRequested = true; break;
-        case datatype::kExportChordsetData: chordsetExport.cancelRequested = true; break;
-        default: break;
+        const auto transfer = transferOf (withdrawn);
+        if (transfer == datatype::kImportProjectData)
+            projectImport.active = false;
+        else if (transfer == datatype::kImportChordsetData)
+            chordsetImport.active = false;
+        else if (withdrawn == datatype::kExportProjectData)
+            projectExport.active = false;
+        else if (withdrawn == datatype::kExportChordsetData)
+            chordsetExport.active = false;
+        reportCancelled (transfer);
+        return;
     }
+    // A running one (its query included) stops at its next step.
+    if (auto* flag = cancelFlagOf (transferOf (requestor->getCurrentDataType())))
+        *flag = true;
+}
+
+void HidSequenceManager::reportCancelled (std::uint8_t transfer)
+{
+    if (auto* flag = cancelFlagOf (transfer))
+        *flag = false;
+    finished = true;
+    infra::debugText (HidSequenceRequestor::timePrefix() + juce::String::formatted ("transferCancelled dataType => 0x%02x", transfer));
+    callListeners ([transfer] (HidSequenceManagerListener& l) { l.transferCancelled (transfer); });
 }
 
 //==============================================================================

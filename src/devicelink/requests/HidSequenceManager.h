@@ -64,7 +64,9 @@ public:
     /** Pages clear the reservation through it when they abandon an operation. */
     HidSequenceRequestor& getRequestor() noexcept { return *requestor; }
 
-    /** Marks the running import or export as cancelled; other requests are not affected. */
+    /** Cancels the project or chord-set import or export in whatever phase it is: a
+        request still waiting is withdrawn, a query or transfer on its way stops at its next
+        step (reported through transferCancelled). Other requests are not affected. */
     void requestCancel();
 
     // The device's project and chord-set lists (ListRequests.cpp).
@@ -119,6 +121,10 @@ private:
 
     void endRequest();
     void resetRequest();
+    /** The cancel flag of a transfer (0x03, 0x05, 0x53, 0x55); null for other data types. */
+    std::atomic<bool>* cancelFlagOf (std::uint8_t transfer);
+    /** A cancel stopped the transfer: its flag cleared, finished, transferCancelled. */
+    void reportCancelled (std::uint8_t transfer);
     void onHidRecvCompletedInternal (HidDeviceManager::eResult result, std::uint8_t dataType, const juce::MemoryBlock& bytes);
     void handleAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
@@ -132,6 +138,9 @@ private:
     void requestImport (const ItemKind& kind, std::uint8_t number);
     void onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void requestQueryExportable (const ItemKind& kind, const juce::File& file, const juce::MemoryBlock& payload);
+    /** True (the kind's read-file error reported) when the file is not a whole file of the
+        kind; nothing is reserved then. */
+    bool refuseUnfitFile (const ItemKind& kind, const juce::File& file);
     void requestExport (const ItemKind& kind);
     void onExportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void report (void (HidSequenceManagerListener::*responsed) (int), int code);
@@ -178,6 +187,7 @@ private:
     {
         std::atomic<bool> active { false };
         bool endMarkerSent = false;
+        bool abortedByCancel = false; ///< task thread: the marker sent was the abort of a cancel
         std::atomic<bool> cancelRequested { false };
         juce::File source;
         std::atomic<int> blocksToSend { 0 }; ///< further blocks after block 0

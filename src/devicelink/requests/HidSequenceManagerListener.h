@@ -49,4 +49,9 @@ public:
     virtual void renameChordsetRequestStarted() {}
     virtual void importChordsetDataRequestStarted() {}
     virtual void exportChordsetDataRequestStarted() {}
+    /** A cancel stopped the project or chord-set import or export of this data type (0x03,
+        0x05, 0x53 or 0x55) before anything was stored, whatever phase it was in; it is the
+        transfer's last report, in place of its Responsed callback. A cancel that came too
+        late to stop the transfer changes nothing: the Responsed callback tells the outcome. */
+    virtual void transferCancelled (std::uint8_t /*dataType*/) {}
 };

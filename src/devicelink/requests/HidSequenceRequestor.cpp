@@ -65,6 +65,18 @@ void HidSequenceRequestor::clearReservation()
     reservedPriority = 0;
 }
 
+std::uint8_t HidSequenceRequestor::withdrawReservation (const std::function<bool (std::uint8_t)>& matches)
+{
+    const juce::ScopedLock sl (lock);
+    if (reservedDataType == datatype::kNone || ! matches (reservedDataType))
+        return datatype::kNone;
+    const auto withdrawn = reservedDataType;
+    reservedDataType = datatype::kNone;
+    reservedData.reset();
+    reservedPriority = 0;
+    return withdrawn;
+}
+
 std::uint8_t HidSequenceRequestor::getReservedDataType() const
 {
     const juce::ScopedLock sl (lock);

@@ -31,6 +31,11 @@ public:
     /** Forgets the waiting request (data type 0xFF, no data, priority 0). */
     void clearReservation();
 
+    /** Forgets the waiting request when 'matches' accepts its data type, in one step with
+        the check, so the thread cannot send it meanwhile; answers the data type withdrawn,
+        or 0xFF when nothing was. */
+    std::uint8_t withdrawReservation (const std::function<bool (std::uint8_t)>& matches);
+
     std::uint8_t getReservedDataType() const;
     juce::MemoryBlock getReservedData() const;
     int getReservedPriority() const;

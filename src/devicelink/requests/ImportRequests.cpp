@@ -33,13 +33,13 @@ namespace
         }
     }
 
-    /** Moves the finished temporary file into the data directory; 174, or 176 when that failed. */
+    /** Moves the finished temporary file into the data directory; 174, or kDataNotWritable. */
     int takeIntoDataDirectory (ItemDataManager& data)
     {
         if (data.finishImport() != juce::File())
             return resultcode::kSuccess;
         data.deleteTemporaryFile();
-        return resultcode::kFailure;
+        return resultcode::kDataNotWritable;
     }
 } // namespace
 
@@ -61,6 +61,14 @@ void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t numbe
     if (import.cancelRequested.load())
     {
         infra::debugText (kind.importCancelledText);
+        return;
+    }
+    // Better found out now than after the whole item crossed the cable.
+    if (const auto problem = kind.dataManager()->problemWritingImport(); problem.isNotEmpty())
+    {
+        infra::debugText ("Import refused: " + problem);
+        finished = true;
+        report (kind.importResponsed, resultcode::kDataNotWritable);
         return;
     }
     import.active = true;
@@ -91,13 +99,18 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
     {
         // Only a whole item becomes a file: block 0 and every further block it
         // announced, each written, and no cancel on the way.
-        int code = resultcode::kSuccess;
-        if (! import.cancelRequested.load())
+        // A cancel, even one after the last block, keeps the file out of the data directory.
+        if (import.cancelRequested.load())
         {
-            const bool whole = import.firstBlockReceived && ! import.writeFailed
-                               && import.receivedBlocks.load() == import.expectedBlocks.load();
-            code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
+            stopTimer (kImportProgressTimer);
+            data.deleteTemporaryFile();
+            endRequest();
+            reportCancelled (dataType);
+            return;
         }
+        const bool whole = import.firstBlockReceived && ! import.writeFailed
+                           && import.receivedBlocks.load() == import.expectedBlocks.load();
+        const int code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
         stopTimer (kImportProgressTimer);
         finished = true;
         import.cancelRequested = false;
