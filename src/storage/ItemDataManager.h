@@ -61,7 +61,10 @@ protected:
     /** Starts the worker thread (named threadName, priority 0). The most derived
         constructor calls it last: a thread started earlier would see the object half built. */
     void startWorker();
-    /** Stops the worker thread (10,000 ms limit; a failure is logged). */
+    /** Stops the worker thread (10,000 ms limit; a failure is logged). The most derived
+        destructor calls it first: a thread still running while the object is taken apart
+        would see it half destroyed. Stopping a stopped worker does nothing. */
+    void stopWorker();
     ~ItemDataManager() override;
 
     static constexpr int kStopTimeoutMs = 10000;
