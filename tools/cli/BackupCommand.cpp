@@ -3,6 +3,7 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "ItemTransfer.h"
+#include "OutputFolder.h"
 #include "storage/PelkoChordsetListModel.h"
 #include "storage/PelkoProjectListModel.h"
 
@@ -13,8 +14,9 @@ std::string BackupCommand::synopsis() const { return "backup DIR [--device PATH]
 std::string BackupCommand::description() const
 {
     return "Imports every project and every chord set of the device into DIR, one file\n"
-           "each. An item that fails is reported and the others are still copied; the\n"
-           "exit code is that of the last failure. Ctrl+C stops the backup.";
+           "each; DIR is made when missing (its parent folder must exist). An item that\n"
+           "fails is reported and the others are still copied; the exit code is that of\n"
+           "the last failure. Ctrl+C stops the backup. \"restore DIR\" puts them back.";
 }
 
 std::string BackupCommand::checkArguments (const CliArguments& arguments)
@@ -23,7 +25,7 @@ std::string BackupCommand::checkArguments (const CliArguments& arguments)
     if (p.size() != 1)
         return "say which folder to back up into";
     folder = juce::File::getCurrentWorkingDirectory().getChildFile (p[0]);
-    return {};
+    return complaintAboutParentOf (folder);
 }
 
 int BackupCommand::runOnDevice (DeviceSession& session)
@@ -42,6 +44,9 @@ int BackupCommand::runOnDevice (DeviceSession& session)
         items.push_back ({ ItemKind::project, row.index, row.name });
     for (const auto& row : *PelkoChordsetListModel::getInstance()->getRows())
         items.push_back ({ ItemKind::chordset, row.index, row.name });
+
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return fail (kExitOutputNotWritten, "backup: cannot create " + folder.getFullPathName().toStdString());
 
     int result = kExitOk;
     int copied = 0;

@@ -25,6 +25,8 @@ public:
     static const char* word (ItemKind kind) { return kind == ItemKind::project ? "project" : "chord set"; }
     /** One line naming the operation and the code; answers the exit code (0 for 174). */
     static int conclude (const std::string& operation, const DeviceSession::Event& event, bool cancelled);
+    /** Asks for the device list of the kind; 0, or the exit code of a failure already reported. */
+    static int fetchList (DeviceSession& session, ItemKind kind);
 
 protected:
     /** Options of the command itself that take a value. */
@@ -42,8 +44,6 @@ protected:
     static std::string itemFrom (const std::vector<std::string>& positional, std::size_t count, const std::string& usage,
                                  ItemKind& kind, int& number);
 
-    /** Asks for the device list of the kind; 0, or the exit code of a failure already reported. */
-    static int fetchList (DeviceSession& session, ItemKind kind);
     /** The name of the item on the device list; none when the list has no such item. */
     static std::optional<juce::String> nameOnDevice (ItemKind kind, int number);
 };
