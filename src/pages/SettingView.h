@@ -33,7 +33,7 @@ public:
 private:
     // Declared before the button: the button is gone before its look-and-feel.
     SettingViewLookAndFeel lookAndFeel;
-    juce::TextButton manualButton { "Manual", "Manual" };
+    juce::TextButton manualButton { "Manual" }; // name and label
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingView)
 };

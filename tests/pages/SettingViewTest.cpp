@@ -20,7 +20,7 @@ public:
     RecordingOpener() : previousPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
     {
         const auto script = folder / "xdg-open";
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record.getFullPathName() + "'\n");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
         script.setExecutePermission (true);
         ::setenv ("PATH", (folder.get().getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
     }

@@ -1,5 +1,7 @@
 #include "RestoreCommand.h"
 
+#include <algorithm>
+
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "ItemTransfer.h"
