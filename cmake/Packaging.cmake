@@ -33,7 +33,8 @@ configure_file(${_source}/changelog.in ${_generated}/changelog @ONLY)
 file(CREATE_LINK "../${QUILLBY_INSTALL_APPDIR}/Quillby Manager" ${_generated}/quillby-manager SYMBOLIC)
 
 set(_compressed)
-foreach(_file IN ITEMS ${PROJECT_SOURCE_DIR}/docs/man/quillby-cli.1 ${PROJECT_SOURCE_DIR}/docs/man/quillby-sim.1
+foreach(_file IN ITEMS ${PROJECT_SOURCE_DIR}/docs/man/quillby-manager.1 ${PROJECT_SOURCE_DIR}/docs/man/quillby-cli.1
+                       ${PROJECT_SOURCE_DIR}/docs/man/quillby-sim.1
                        ${_generated}/changelog)
     get_filename_component(_name ${_file} NAME)
     add_custom_command(OUTPUT ${_generated}/${_name}.gz
@@ -60,7 +61,8 @@ foreach(_size IN ITEMS 16 22 24 32 48 64 128 256 512)
     install(FILES ${_source}/icons/quillby-manager-${_size}.png
             DESTINATION share/icons/hicolor/${_size}x${_size}/apps RENAME quillby-manager.png)
 endforeach()
-install(FILES ${_generated}/quillby-cli.1.gz ${_generated}/quillby-sim.1.gz DESTINATION share/man/man1)
+install(FILES ${_generated}/quillby-manager.1.gz ${_generated}/quillby-cli.1.gz ${_generated}/quillby-sim.1.gz
+        DESTINATION share/man/man1)
 install(FILES ${_source}/copyright ${_generated}/changelog.gz DESTINATION share/doc/quillby-manager)
 
 set(CPACK_GENERATOR DEB)

@@ -59,7 +59,7 @@ appstreamcli validate --no-net --explain "$ROOT/usr/share/metainfo/$APP_ID.metai
 echo "=== package: installed command-line programs and manual pages"
 "$ROOT/usr/bin/quillby-cli" --help | grep -q "restore DIR" || fail "quillby-cli --help does not list restore"
 "$ROOT/usr/bin/quillby-sim" --help | grep -q -- "--socket PATH" || fail "quillby-sim --help is not its help"
-for page in quillby-cli quillby-sim; do
+for page in quillby-manager quillby-cli quillby-sim; do
     out=$(MANWIDTH=80 man -l "$ROOT/usr/share/man/man1/$page.1.gz" 2> "$WORK/man-$page.err" | col -b)
     [ -s "$WORK/man-$page.err" ] && { cat "$WORK/man-$page.err" >&2; fail "man warns about $page.1"; }
     grep -q "^NAME" <<< "$out" || fail "man -l did not render $page.1"
