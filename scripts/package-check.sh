@@ -97,7 +97,11 @@ wait_for 30 xdpyinfo > /dev/null 2>&1 || fail "the virtual X server did not star
 env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$USER_HOME" \
     "${RUN_AS[@]}" "$ROOT/usr/bin/quillby-manager" > "$WORK/app.log" 2>&1 &
 APP_PID=$!
-window_shown() { xwininfo -name "Quillby Manager" > "$WORK/window.txt" 2>/dev/null; }
+window_shown() {
+    local id
+    id=$(xdotool search --name "^Quillby Manager$" 2>/dev/null | head -1)
+    [ -n "$id" ] && xwininfo -id "$id" > "$WORK/window.txt" 2>/dev/null
+}
 wait_for 120 window_shown || { cat "$WORK/app.log" >&2; fail "the installed application opened no window"; }
 grep -q "Width: 835" "$WORK/window.txt" && grep -q "Height: 410" "$WORK/window.txt" \
     || { cat "$WORK/window.txt" >&2; fail "the window is not 835 x 410"; }
