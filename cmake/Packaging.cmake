@@ -73,21 +73,19 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillby Manager developers <quillby-manager@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "manager for the Quillby chord and pattern sequencer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "manager for the Quillby chord and pattern sequencer
- Quillby Manager lists the projects and chord sets stored on a Quillby, a USB
- chord and pattern sequencer, beside the project and chord-set files on the
- computer, copies them both ways, renames and deletes them, and converts the
- device's current pattern to and from Standard MIDI Files.
- .
- The package also holds quillby-cli, which does the same from a terminal and
- backs up and restores the whole device, and quillby-sim, a simulated device.")
+# CPack puts the summary first and indents the paragraphs for the control file.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillby Manager lists the projects and chord sets stored on a Quillby, a USB
+chord and pattern sequencer, beside the project and chord-set files on the
+computer, copies them both ways, renames and deletes them, and converts the
+device's current pattern to and from Standard MIDI Files.
+
+The package also holds quillby-cli, which does the same from a terminal and
+backs up and restores the whole device, and quillby-sim, a simulated device.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries the programs link are found by dpkg-shlibdeps; the X11 libraries the GUI
-# framework opens at run time (dlopen) cannot be, so they are named here.
+# The run-time dependencies are the libraries the programs link, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libxrender1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -25,9 +25,12 @@ fi
 WORK=$(mktemp -d)
 SIM_PID= APP_PID=
 cleanup() {
+    local status=$?
+    set +e   # a stopped program reports its signal; that is no failure of this script
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
     [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
     rm -rf "$WORK"
+    exit "$status"
 }
 trap cleanup EXIT
 

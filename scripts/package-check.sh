@@ -25,17 +25,20 @@ echo "built $DEB"
 WORK=$(mktemp -d)
 XVFB_PID= APP_PID=
 cleanup() {
+    local status=$?
+    set +e   # a stopped program reports its signal; that is no failure of this script
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     chmod -R u+w "$WORK" 2>/dev/null
     rm -rf "$WORK"
+    exit "$status"
 }
 trap cleanup EXIT
 fail() { echo "package-check: $*" >&2; exit 1; }
 
 echo "=== package: lintian"
 # Errors fail the check; warnings and notes are shown for the record.
-lintian --fail-on error --no-tag-display-limit "$DEB" | tee "$WORK/lintian.txt"
+lintian --fail-on error --tag-display-limit 0 "$DEB" | tee "$WORK/lintian.txt"
 
 echo "=== package: unpack"
 ROOT="$WORK/root"
