@@ -2,6 +2,8 @@
 
 #include "infra/FileTools.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
@@ -29,6 +31,7 @@ bool ItemDataManager::readFirstBlock (const juce::File& file, juce::MemoryBlock&
 
 void ItemDataManager::setImportName (const juce::String& name)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto copy = name;
     const juce::ScopedLock sl (importNameLock);
     std::swap (importName, copy);
@@ -101,5 +104,5 @@ juce::File ItemDataManager::finishImport()
 
 bool ItemDataManager::isValidName (const juce::String& name)
 {
-    return ItemNames::isValidName (name);
+    return itemname::isValidName (name);
 }

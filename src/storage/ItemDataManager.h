@@ -44,7 +44,7 @@ public:
         Answers the created file, or File() when nothing was moved (the temporary file stays). */
     juce::File finishImport();
 
-    /** The name rules (ItemNames::isValidName). */
+    /** The name rules (itemname::isValidName). */
     static bool isValidName (const juce::String& name);
 
     /** Reads the file's first 4,096 bytes; true when the whole block was there and it starts 0x83 0x49. */
