@@ -13,7 +13,7 @@ SIM="$BUILD/tools/sim/quillby-sim"
 OUT=docs/manual/images
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/manual-screenshots.sh "$@"
 fi
 
 if [ ! -x "$APP" ] || [ ! -x "$SIM" ]; then
@@ -38,16 +38,7 @@ trap cleanup EXIT
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
 mkdir -p "$HOME"
 
-# wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
-wait_for() {
-    local limit=$(( $1 * 10 )); shift
-    for _ in $(seq 1 "$limit"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "manual-screenshots: gave up waiting for: $*" >&2
-    return 1
-}
+. scripts/wait-for.sh
 
 "$SIM" --socket "$WORK/sim.sock" --state "$WORK/state" > "$WORK/sim.log" 2>&1 &
 SIM_PID=$!

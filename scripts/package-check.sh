@@ -35,6 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "package-check: $*" >&2; exit 1; }
+. scripts/wait-for.sh
 
 echo "=== package: lintian"
 # Errors fail the check; warnings and notes are shown for the record.
@@ -90,11 +91,6 @@ while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$(( DISPLAY_NU
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
-wait_for() {
-    local limit=$(( $1 * 10 )); shift
-    for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 wait_for 30 xdpyinfo > /dev/null 2>&1 || fail "the virtual X server did not start"
 
 env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$USER_HOME" \
