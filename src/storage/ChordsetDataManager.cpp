@@ -15,6 +15,7 @@ const juce::File& ChordsetDataManager::temporaryChordsetFile()
 ChordsetDataManager::ChordsetDataManager()
     : ItemDataManager ("ChordsetDataManager", temporaryChordsetFile(), ".chs")
 {
+    startWorker();
 }
 
 ChordsetDataManager::~ChordsetDataManager()

@@ -11,9 +11,14 @@
 ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& tempFile, const juce::String& ext)
     : infra::TaskDrivenThread (name), temporaryFile (tempFile), extension (ext)
 {
-    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
     // An import cut short by the last run leaves its partial file behind.
     deleteTemporaryFile();
+}
+
+void ItemDataManager::startWorker()
+{
+    const auto name = getThreadName();
+    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
 }
 
 ItemDataManager::~ItemDataManager()

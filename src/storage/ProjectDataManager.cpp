@@ -15,6 +15,7 @@ const juce::File& ProjectDataManager::temporaryProjectFile()
 ProjectDataManager::ProjectDataManager()
     : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
 {
+    startWorker();
 }
 
 ProjectDataManager::~ProjectDataManager()
