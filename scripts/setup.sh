@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   python3 python3-mido
   clang libclang-rt-14-dev
+  pandoc weasyprint poppler-utils xdotool
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: with
 # AddressSanitizer + UndefinedBehaviorSanitizer, and with ThreadSanitizer. GUI tests run
-# under a virtual X server. Then every fuzzer runs for a minute, so that what they once
-# found stays fixed (scripts/fuzz.sh; FUZZ_SECONDS=0 skips them). Exits non-zero when
-# anything fails.
+# under a virtual X server (the user manual's PDF is built and checked there too). Then
+# the Debian package is built and checked (scripts/package-check.sh). Then every fuzzer
+# runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
+# FUZZ_SECONDS=0 skips them). Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,9 @@ run_suite() {
 
 run_suite build-asan -DQUILLBY_SANITIZE=ON
 run_suite build-tsan -DQUILLBY_TSAN=ON
+
+# The Debian package, built in Release and checked as a user's machine would meet it.
+bash scripts/package-check.sh build-package
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 if [ "$FUZZ_SECONDS" != 0 ]; then

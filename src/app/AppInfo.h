@@ -4,7 +4,7 @@
 namespace app
 {
 inline constexpr const char* kApplicationName = "Quillby Manager";
-inline constexpr const char* kApplicationVersion = "1.1.0";
+inline constexpr const char* kApplicationVersion = QUILLBY_VERSION_TEXT; // the project version, from CMake
 inline constexpr int kContentWidth = 835;
 inline constexpr int kContentHeight = 410;
 } // namespace app

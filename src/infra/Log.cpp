@@ -26,8 +26,14 @@ namespace
 
     const juce::File& defaultLogFile()
     {
-        static const juce::File file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                           .getSiblingFile ("log.txt");
+        static const juce::File file = [] {
+            const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+            const auto chosen = chooseLogFile (executable, executable.getParentDirectory().hasWriteAccess(),
+                                               juce::SystemStats::getEnvironmentVariable ("XDG_STATE_HOME", {}),
+                                               juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+            chosen.getParentDirectory().createDirectory();
+            return chosen;
+        }();
         return file;
     }
 
@@ -66,6 +72,16 @@ namespace
         return juce::String::fromUTF8 (buffer);
     }
 } // namespace
+
+juce::File chooseLogFile (const juce::File& executable, bool executableFolderWritable, const juce::String& stateHome,
+                          const juce::File& home)
+{
+    if (executableFolderWritable)
+        return executable.getSiblingFile ("log.txt");
+    // Only an absolute XDG_STATE_HOME counts; a relative one is to be ignored.
+    const auto stateFolder = juce::File::isAbsolutePath (stateHome) ? juce::File (stateHome) : home.getChildFile (".local/state");
+    return stateFolder.getChildFile ("quillby-manager").getChildFile ("log.txt");
+}
 
 void debugText (const juce::String& text)
 {

@@ -1,13 +1,21 @@
 #pragma once
-// Diagnostics: the log file beside the executable, the debugger channel and the
-// check macros whose failures become log lines. Callable from any thread.
+// Diagnostics: the log file (beside the executable, or in the user's state folder), the
+// debugger channel and the check macros whose failures become log lines. Any thread.
 #include <juce_core/juce_core.h>
 
 namespace infra
 {
-/** Appends one time-stamped line to "log.txt" beside the executable (unless a
-    debugger is attached) and sends the bare text to the debugger output. */
+/** Appends one time-stamped line to the log file (unless a debugger is attached) and
+    sends the bare text to the debugger output. The log file is "log.txt" beside the
+    executable, or in the user's state folder when that folder is read-only (see chooseLogFile). */
 void writeLogLine (const juce::String& text);
+
+/** Where the log of the executable goes: "log.txt" beside it when its folder is writable
+    (a build tree, a portable copy); otherwise, as for a program installed by the system,
+    stateHome/quillby-manager/log.txt, or home/.local/state/quillby-manager/log.txt when
+    stateHome (XDG_STATE_HOME) is empty or not an absolute path. */
+juce::File chooseLogFile (const juce::File& executable, bool executableFolderWritable, const juce::String& stateHome,
+                          const juce::File& home);
 
 /** printf-style; the message is cut to 1,039 characters. Writes through writeLogLine. */
 void logFormatted (const char* format, ...)

@@ -2,14 +2,61 @@
 
 #include "FlashingMessage.h"
 #include "PageFrame.h"
+#include "infra/DefaultApplication.h"
 
-SettingView::SettingView() : View (juce::Identifier (kViewId)) {}
+namespace
+{
+// QUILLBY_VERSION_TEXT is the project version set in the top CMakeLists.txt.
+constexpr const char* kVersionText = QUILLBY_VERSION_TEXT;
+constexpr float kTextHeight = 16.0f;
+const juce::Rectangle<int> kVersionLabelArea { 49, 80, 90, 50 };
+const juce::Rectangle<int> kVersionTextArea { 145, 80, 200, 50 };
+const juce::Rectangle<int> kManualButtonArea { 40, 40, 65, 30 };
+} // namespace
 
-SettingView::~SettingView() = default;
+SettingView::SettingView() : View (juce::Identifier (kViewId))
+{
+    setLookAndFeel (&lookAndFeel);
+    manualButton.addListener (this);
+    addAndMakeVisible (manualButton);
+    setWantsKeyboardFocus (true);
+}
+
+SettingView::~SettingView()
+{
+    manualButton.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+juce::File SettingView::findManual (const juce::File& executable, bool debuggerAttached)
+{
+    // Relative to the executable's own path, so ".." is the folder that holds it.
+    const auto folder = executable.getChildFile (debuggerAttached ? "../../../../../../Manual/" : "../Manual/");
+    return folder.getChildFile (kManualFileName);
+}
+
+void SettingView::openManual()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto manual = findManual (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
+                                    juce::juce_isRunningUnderDebugger());
+    // A missing manual is not worth a message: the button simply does nothing.
+    if (manual.getFullPathName().isNotEmpty() && manual.exists())
+        infra::openWithDefaultApplication (manual);
+}
 
 void SettingView::paint (juce::Graphics& g)
 {
     paintPageFrame (g, *this, kTabIndex);
+    g.setFont (juce::Font (kTextHeight, juce::Font::plain));
+    g.setColour (juce::Colours::black);
+    g.drawText ("Version", kVersionLabelArea, juce::Justification::centredLeft);
+    g.drawText (kVersionText, kVersionTextArea, juce::Justification::centredLeft);
+}
+
+void SettingView::resized()
+{
+    manualButton.setBounds (kManualButtonArea);
 }
 
 bool SettingView::keyPressed (const juce::KeyPress&)
@@ -20,8 +67,16 @@ bool SettingView::keyPressed (const juce::KeyPress&)
 
 void SettingView::onTransitioned (bool isNowCurrent)
 {
-    isCurrent = isNowCurrent;
+    // This page has no device polling, so it keeps no "current" flag.
+    if (! isNowCurrent)
+        return;
+    grabKeyboardFocus();
     // A message about another page's trouble does not belong on this one.
-    if (isNowCurrent)
-        FlashingMessage::getInstance()->setMessage ({});
+    FlashingMessage::getInstance()->setMessage ({});
+}
+
+void SettingView::buttonClicked (juce::Button* button)
+{
+    if (button == &manualButton)
+        openManual();
 }

@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P (
         FailureCase { "render_missing_input", { "render", "missing.bin", "-o", "out" }, 3, "cannot read" },
         FailureCase { "render_input_is_a_folder", { "render", "@full", "-o", "out" }, 3, "cannot read" },
         FailureCase { "render_wrong_size", { "render", "@short.bin", "-o", "out" }, 4, "is 3099 bytes long" },
+        FailureCase { "render_into_missing_folder", { "render", "@block.bin", "-o", "out/x.mid" }, 2, "render: the folder " },
+        FailureCase { "quantise_into_missing_folder", { "quantise", "@good.mid", "-o", "out/sub/x.bin" }, 2, "/out/sub does not exist" },
         FailureCase { "render_midi_file_given", { "render", "@good.mid", "-o", "out" }, 4, "3100 bytes" },
         FailureCase { "render_old_device_pattern", { "render", "@old.bin", "-o", "out" }, 5, "The pattern data of Quillby is old." },
         FailureCase { "render_new_device_pattern", { "render", "@new.bin", "-o", "out" }, 6, "The pattern data of Quillby Manager is old." },

@@ -35,7 +35,12 @@ namespace
 class DeviceCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startDevice(); }
+    void SetUp() override
+    {
+        // The folder the imports go to; quillby-cli writes only into folders that exist.
+        ASSERT_TRUE (file ("out").createDirectory());
+        startDevice();
+    }
 
     void startDevice (sim::FaultSettings faults = {})
     {
@@ -185,6 +190,78 @@ TEST_F (DeviceCommandTest, ImportExportRenameDeleteAndBackupChangeWhatTheyShould
     EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*.chs").size(), 3);
 }
 
+namespace
+{
+    // What the device holds, by item name, so that a restore that puts items under other IDs compares equal.
+    std::map<std::string, std::vector<sim::Bytes>> contentByName (const sim::SimDevice::Snapshot& s)
+    {
+        std::map<std::string, std::vector<sim::Bytes>> content;
+        for (const auto& [number, p] : s.projects)
+        {
+            auto blocks = p.patterns;
+            blocks.insert (blocks.begin(), p.header);
+            content["project " + p.name()] = blocks;
+        }
+        for (const auto& [number, c] : s.chordsets)
+            content["chord set " + c.name()] = { c.block };
+        return content;
+    }
+} // namespace
+
+TEST_F (DeviceCommandTest, RestorePutsABackupBackAndSkipsWhatIsThere)
+{
+    const auto original = contentByName (device->snapshot());
+    auto r = run ({ "backup", "bk" });
+    ASSERT_EQ (r.exitCode, 0) << r.err;
+    ASSERT_EQ (run ({ "delete", "project", "1" }).exitCode, 0);
+    ASSERT_EQ (run ({ "delete", "chordset", "7" }).exitCode, 0);
+    ASSERT_FALSE (contentByName (device->snapshot()) == original);
+
+    r = run ({ "restore", "bk" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (contentByName (device->snapshot()) == original) << "the device holds what it held before";
+    EXPECT_TRUE (r.out.contains ("exported project \"HOUSE 124\" with 8 pattern blocks to the device")) << r.out;
+    EXPECT_TRUE (r.out.contains ("exported chord set \"NEO SOUL\" to the device")) << r.out;
+    EXPECT_TRUE (r.out.contains ("skipped SKETCH_")) << r.out;
+    EXPECT_TRUE (r.out.contains ("the device already has a project named \"SKETCH\"")) << r.out;
+    EXPECT_TRUE (r.out.contains (": 2 copied, 6 skipped, 0 failed")) << r.out;
+    EXPECT_TRUE (r.err.contains ("100%")) << "the progress bar";
+
+    // The files go in the order of their names: the first line of each is in that order.
+    auto names = file ("bk").findChildFiles (juce::File::findFiles, false, "*");
+    std::sort (names.begin(), names.end(), [] (auto& a, auto& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+    int previous = -1;
+    for (const auto& f : names)
+    {
+        const auto name = f.getFileName().upToLastOccurrenceOf ("_", false, false).upToLastOccurrenceOf ("_", false, false);
+        const int at = juce::jmax (r.out.indexOf ("\"" + name + "\""), r.out.indexOf (f.getFileName()));
+        EXPECT_GT (at, previous) << f.getFileName() << " in\n" << r.out;
+        previous = at;
+    }
+
+    // Nothing to do the second time: every name is on the device.
+    r = run ({ "restore", "bk" });
+    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_TRUE (r.out.contains (": 0 copied, 8 skipped, 0 failed")) << r.out;
+}
+
+TEST_F (DeviceCommandTest, RestoreStopsAtTheFirstNoRoom)
+{
+    ASSERT_EQ (run ({ "backup", "bk" }).exitCode, 0);
+    ASSERT_EQ (run ({ "delete", "project", "1" }).exitCode, 0);
+    ASSERT_EQ (run ({ "delete", "project", "5" }).exitCode, 0);
+    device->faults().setNoRoom (true);
+    const auto r = run ({ "restore", "bk" });
+    device->faults().apply ({});
+    EXPECT_EQ (r.exitCode, 15) << r.err;
+    EXPECT_TRUE (r.err.contains ("quillby-cli: export project \"HOUSE 124\": no room on the device (2001)")) << r.err;
+    EXPECT_TRUE (r.err.contains ("quillby-cli: restore: the device is full; stopped before ")) << r.err;
+    EXPECT_TRUE (r.out.contains (": 0 copied, ")) << r.out;
+    EXPECT_TRUE (r.out.contains (" skipped, 1 failed")) << r.out;
+    EXPECT_FALSE (r.out.contains ("SKETCH")) << "SKETCH comes after HOUSE 124 and is not tried: " << r.out;
+    EXPECT_EQ (device->snapshot().projects.count (5), 0u);
+}
+
 TEST_F (DeviceCommandTest, PatternGoesToAMidiFileAndBack)
 {
     auto r = run ({ "pattern", "get", "--bars", "2", "-o", "p.mid" });
@@ -219,9 +296,14 @@ TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)
         { { "export", "project", "set.chs" }, 3, "export project: cannot read " },
         { { "export", "project", "cut.prj" }, 3, "export project: cannot read " },
         { { "export", "chordset", "whole.prj" }, 3, "export chord set: cannot read " },
-        { { "import", "project", "1", "--to", "blocker" }, 9, "import project 1: cannot create the folder " },
         { { "backup", "blocker" }, 9, "backup: cannot create the folder " },
         { { "pattern", "send", "missing.mid" }, 3, "pattern send: cannot read" },
+        // An output whose folder is missing: a typing slip, not a wish for new folders.
+        { { "import", "project", "1", "--to", "nowhere" }, 2, "import: the folder " },
+        { { "import", "project", "1", "--to", "stdout.txt" }, 2, "import: " },
+        { { "pattern", "get", "-o", "nowhere/p.mid" }, 2, "pattern: the folder " },
+        { { "backup", "nowhere/bk" }, 2, "backup: the folder " },
+        { { "restore", "nowhere" }, 2, "restore: the folder " },
     };
     // A chord-set file offered as a project, a project cut short (as "head -c 20000"
     // would), a project offered as a chord set, a regular file where a folder should be.
@@ -242,6 +324,7 @@ TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)
         EXPECT_TRUE (r.err.startsWith (juce::String ("quillby-cli: ") + c.message)) << r.err;
         EXPECT_EQ (r.err.trimEnd().indexOfChar ('\n'), -1) << "one line: " << r.err;
     }
+    EXPECT_FALSE (file ("nowhere").exists());
     EXPECT_EQ (log.count ("<- 0x01"), 0) << "no delete reached the device";
     EXPECT_EQ (log.count ("<- 0x02"), 0) << "no rename reached the device";
     EXPECT_EQ (log.count ("<- 0x03"), 0) << "no import reached the device";

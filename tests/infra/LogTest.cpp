@@ -166,3 +166,27 @@ TEST (QualifiedFunctionName, FollowsTheQualifiedNameConvention)
     for (auto& c : cases)
         EXPECT_EQ (infra::qualifiedFunctionName (c.signature), juce::String (c.name)) << c.signature;
 }
+
+TEST (LogFileLocation, BesideAWritableExecutableOtherwiseInTheUsersStateFolder)
+{
+    const juce::File executable ("/opt/app/bin/program");
+    const juce::File home ("/home/someone");
+    struct Case
+    {
+        const char* label;
+        bool writable;
+        const char* stateHome;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "build tree", true, "/state", "/opt/app/bin/log.txt" },
+        { "installed, XDG_STATE_HOME set", false, "/state", "/state/quillby-manager/log.txt" },
+        { "installed, XDG_STATE_HOME unset", false, "", "/home/someone/.local/state/quillby-manager/log.txt" },
+        { "installed, XDG_STATE_HOME relative", false, "state", "/home/someone/.local/state/quillby-manager/log.txt" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_EQ (infra::chooseLogFile (executable, c.writable, c.stateHome, home).getFullPathName(), juce::String (c.expected));
+    }
+}

@@ -3,6 +3,7 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "ItemTransfer.h"
+#include "OutputFolder.h"
 #include "storage/DeviceChordsetRows.h"
 #include "storage/DeviceProjectRows.h"
 
@@ -13,9 +14,10 @@ std::string BackupCommand::synopsis() const { return "backup DIR [--device PATH]
 std::string BackupCommand::description() const
 {
     return "Imports every project and every chord set of the device into DIR, one file\n"
-           "each. An item that fails is reported and the others are still copied; the\n"
-           "exit code is that of the last failure. When the device goes away or stops\n"
-           "answering, or on Ctrl+C, the backup stops at once and says what was saved.";
+           "each; DIR is made when missing (its parent folder must exist). An item that\n"
+           "fails is reported and the others are still copied; the exit code is that of\n"
+           "the last failure. When the device goes away or stops answering, or on Ctrl+C,\n"
+           "the backup stops at once and says what was saved. \"restore DIR\" puts them back.";
 }
 
 std::string BackupCommand::checkArguments (const CliArguments& arguments)
@@ -24,7 +26,7 @@ std::string BackupCommand::checkArguments (const CliArguments& arguments)
     if (p.size() != 1)
         return "say which folder to back up into";
     folder = juce::File::getCurrentWorkingDirectory().getChildFile (p[0]);
-    return {};
+    return complaintAboutParentOf (folder);
 }
 
 int BackupCommand::runOnDevice (DeviceSession& session)
@@ -35,6 +37,9 @@ int BackupCommand::runOnDevice (DeviceSession& session)
         int number;
         juce::String name;
     };
+    // A path taken by a file is left to the check below, which says why.
+    if (! folder.exists() && ! folder.createDirectory())
+        return fail (kExitOutputNotWritten, "backup: cannot create " + folder.getFullPathName().toStdString());
     for (const auto kind : { ItemKind::project, ItemKind::chordset })
         if (const int exit = ItemTransfer::refuseUnwritableFolder (kind, folder, "backup"); exit != kExitOk)
             return exit;

@@ -9,6 +9,7 @@
 #include "QuantiseCommand.h"
 #include "RenameCommand.h"
 #include "RenderCommand.h"
+#include "RestoreCommand.h"
 
 namespace quillby::cli
 {
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back (std::make_unique<DeleteCommand>());
     commands.push_back (std::make_unique<PatternCommand>());
     commands.push_back (std::make_unique<BackupCommand>());
+    commands.push_back (std::make_unique<RestoreCommand>());
     return commands;
 }
 } // namespace quillby::cli

@@ -1,5 +1,7 @@
 #include "ConversionArguments.h"
 
+#include "OutputFolder.h"
+
 namespace quillby::cli
 {
 namespace
@@ -32,6 +34,7 @@ bool ConversionArguments::from (const CliArguments& arguments, int lowBars, int 
 
     result.input = fromWorkingFolder (inputs[0]);
     result.output = fromWorkingFolder (arguments.get ("-o"));
-    return true;
+    error = complaintAboutParentOf (result.output);
+    return error.empty();
 }
 } // namespace quillby::cli

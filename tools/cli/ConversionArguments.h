@@ -18,7 +18,8 @@ struct ConversionArguments
     static CliArguments::Spec spec();
 
     /** False with a message in error when the input or -o is missing, there is more
-        than one input, or --bars is not within [lowBars, highBars]. Relative paths are
+        than one input, --bars is not within [lowBars, highBars], or the folder of
+        -o does not exist. Relative paths are
         taken from the working folder. */
     static bool from (const CliArguments& arguments, int lowBars, int highBars, int defaultBars,
                       ConversionArguments& result, std::string& error);

@@ -26,6 +26,9 @@ public:
     /** One line naming the operation and what happened; answers the exit code (0 for 174).
         Every line and its exit code are listed in failureHelp() (ExitCodes.cpp). */
     static int conclude (const std::string& operation, const DeviceSession::Event& event);
+    /** Asks for the device list of the kind; 0, or the exit code of a failure already
+        reported under 'operation' (the command the user ran). */
+    static int fetchList (DeviceSession& session, ItemKind kind, const std::string& operation);
 
 protected:
     /** Options of the command itself that take a value. */
@@ -43,9 +46,6 @@ protected:
     static std::string itemFrom (const std::vector<std::string>& positional, std::size_t count, const std::string& usage,
                                  ItemKind& kind, int& number);
 
-    /** Asks for the device list of the kind; 0, or the exit code of a failure already
-        reported under 'operation' (the command the user ran). */
-    static int fetchList (DeviceSession& session, ItemKind kind, const std::string& operation);
     /** The name of the item on the device list; none when the list has no such item. */
     static std::optional<juce::String> nameOnDevice (ItemKind kind, int number);
 };

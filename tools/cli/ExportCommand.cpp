@@ -2,9 +2,7 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
-#include "storage/ChordsetDataManager.h"
-#include "storage/ItemFileFormat.h"
-#include "storage/ProjectDataManager.h"
+#include "ItemTransfer.h"
 
 namespace quillby::cli
 {
@@ -28,50 +26,11 @@ std::string ExportCommand::checkArguments (const CliArguments& arguments)
 
 int ExportCommand::runOnDevice (DeviceSession& session)
 {
-    const bool project = kind == ItemKind::project;
-    const auto path = file.getFullPathName().toStdString();
-    // The kind and the whole length are checked against block 0 before the device is asked.
-    if (const auto problem = ItemFileFormat::problemWithWholeFile (file, project); problem.isNotEmpty())
-        return fail (kExitUnreadableInput, std::string ("export ") + word (kind) + ": cannot read " + path + " as a " + word (kind)
-                                               + " file: " + problem.toStdString());
-    juce::MemoryBlock block;
-    ItemFileFormat::readWholeBlockAt (file, 0, block);
-
-    const auto itemName = ItemFileFormat::readNameField (static_cast<const char*> (block.getData()) + ItemFileFormat::kNameOffset,
-                                                         ItemFileFormat::kNameFieldSize, ItemFileFormat::kNameFieldSize);
-    const auto operation = std::string ("export ") + word (kind) + " \"" + itemName.toStdString() + "\"";
-    if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
-        return exit;
-    const bool taken = project ? ProjectDataManager::getInstance()->nameExistsOnDevice (itemName)
-                               : ChordsetDataManager::getInstance()->nameExistsOnDevice (itemName);
-    if (taken)
-        return fail (kExitNameRefused, operation + ": the device already has a " + word (kind) + " of that name");
-
-    const int furtherBlocks = project ? ProjectDataManager::patternCountOf (block) : 0;
-    auto& requests = session.requests();
-    const auto event = session.run (
-        [&] {
-            if (project)
-                requests.requestQueryExportableProject (file, furtherBlocks);
-            else
-                requests.requestQueryExportableChordset (file);
-        },
-        // A further block that cannot be read (the file changed since the check) is
-        // reported before the device's final answer, so it does not end the wait.
-        project ? std::set<std::string> { "queryExportProject", "exportProject" }
-                : std::set<std::string> { "queryExportChordset", "exportChordset", "readChordsetFileError" },
-        operation);
-
-    // A further block that cannot be read aborts the export on the device, which then ends it normally.
-    if (session.saw ("readProjectFileError") && event.name != "cancelled")
-        return fail (kExitUnreadableInput, operation + ": " + path + " cannot be read to its end; the device was told to drop it");
-    if (const int exit = conclude (operation, event); exit != kExitOk)
-        return exit;
-    if (DeviceSession::interrupted())
-        note (operation + ": the cancel came too late, the export had already finished");
-    report ("exported " + std::string (word (kind)) + " \"" + itemName.toStdString() + "\""
-            + (project ? " with " + std::to_string (furtherBlocks) + " pattern blocks" : std::string())
-            + " to the device");
-    return kExitOk;
+    juce::String itemName;
+    const int exit = ItemTransfer::exportItem (session, kind, file, itemName);
+    if (exit == kExitNameRefused)
+        return fail (exit, std::string ("export ") + word (kind) + " \"" + itemName.toStdString() + "\": the device already has a "
+                               + word (kind) + " of that name");
+    return exit;
 }
 } // namespace quillby::cli

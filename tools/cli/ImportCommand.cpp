@@ -3,6 +3,7 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "ItemTransfer.h"
+#include "OutputFolder.h"
 #include "storage/DirectorySettingManager.h"
 
 namespace quillby::cli
@@ -10,7 +11,8 @@ namespace quillby::cli
 ImportCommand::ImportCommand()
     : ItemCommand ("import", "import project|chordset ID [--to DIR] [--device PATH]",
                    "Copies an item from the device into a file named after it (NAME_YYYYMMDD_HHMMSS\n"
-                   ".prj or .chs) in DIR, or in Quillby Manager's data directory. Ctrl+C cancels.")
+                   ".prj or .chs) in DIR, which must exist, or in Quillby Manager's data directory.\n"
+                   "Ctrl+C cancels.")
 {
 }
 
@@ -18,9 +20,13 @@ std::string ImportCommand::checkArguments (const CliArguments& arguments)
 {
     if (auto error = itemFrom (arguments.positional(), 2, "say \"project\" or \"chordset\" and the item's ID", kind, number); ! error.empty())
         return error;
-    folder = arguments.has ("--to") ? juce::File::getCurrentWorkingDirectory().getChildFile (arguments.get ("--to"))
-                                    : DirectorySettingManager::getInstance()->getDataDirectoryFolder();
-    return {};
+    if (! arguments.has ("--to"))
+    {
+        folder = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+        return {};
+    }
+    folder = juce::File::getCurrentWorkingDirectory().getChildFile (arguments.get ("--to"));
+    return complaintAboutFolder (folder);
 }
 
 int ImportCommand::runOnDevice (DeviceSession& session)
@@ -33,6 +39,9 @@ int ImportCommand::runOnDevice (DeviceSession& session)
     const auto name = nameOnDevice (kind, number);
     if (! name)
         return fail (kExitNoSuchItem, std::string ("import: the device has no ") + word (kind) + " " + std::to_string (number));
+    // The data directory is the program's own folder, made on first use as the window does.
+    if (! folder.createDirectory())
+        return fail (kExitOutputNotWritten, "import: cannot create " + folder.getFullPathName().toStdString());
     juce::File created;
     if (const int exit = ItemTransfer::importItem (session, kind, number, *name, folder, created); exit != kExitOk)
         return exit;

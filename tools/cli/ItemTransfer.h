@@ -1,8 +1,9 @@
 #pragma once
 // One item imported from the device into a folder, as the pages do it: the data
 // directory pointed at the folder for the transfer (and back afterwards), the import
-// name set from the device list, the request, and the file that appeared. Shared by
-// "import" and "backup". Main thread.
+// name set from the device list, the request, and the file that appeared; and one file
+// exported to the device under the name it holds. Shared by "import" and "backup", and by
+// "export" and "restore". Main thread.
 #include "DeviceCommand.h"
 
 namespace quillby::cli
@@ -17,5 +18,11 @@ struct ItemTransfer
     /** 0 with the new file's path in 'created', or the exit code of a failure already reported. */
     static int importItem (DeviceSession& session, ItemKind kind, int number, const juce::String& name,
                            const juce::File& folder, juce::File& created);
+
+    /** Exports the .prj or .chs file to the device. 0 when it arrived, with a line on
+        standard output; kExitNameRefused, printing nothing, when the device already holds
+        an item of the file's name (set in itemName); or the exit code of a failure
+        already reported. */
+    static int exportItem (DeviceSession& session, ItemKind kind, const juce::File& file, juce::String& itemName);
 };
 } // namespace quillby::cli

@@ -2,6 +2,7 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
+#include "OutputFolder.h"
 #include "pattern/midi/PatternDataManager.h"
 
 namespace quillby::cli
@@ -47,7 +48,7 @@ std::string PatternCommand::checkArguments (const CliArguments& arguments)
     if (p.size() != 1 || ! arguments.has ("-o"))
         return "pattern get takes -o FILE.mid";
     file = cwd.getChildFile (arguments.get ("-o"));
-    return {};
+    return complaintAboutParentOf (file);
 }
 
 int PatternCommand::runOnDevice (DeviceSession& session)
@@ -69,7 +70,7 @@ int PatternCommand::get (DeviceSession& session)
         return exit;
     // The conversion writes into a fresh temporary folder; the file is moved where it was asked for.
     const auto temporaryFolder = event.file.getParentDirectory();
-    if (! file.getParentDirectory().createDirectory() || ! event.file.moveFileTo (file))
+    if (! event.file.moveFileTo (file))
         return fail (kExitOutputNotWritten, "pattern get: cannot write " + file.getFullPathName().toStdString());
     temporaryFolder.deleteRecursively();
     report ("wrote track " + std::to_string (data->getTrackNumber()) + ", pattern " + std::to_string (data->getPatternNumber())

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Takes the user manual's pictures again: the window on each of its four pages, connected
+# to the simulated Quillby with its demo content, under a virtual X server. Run it after
+# the window changed, look at docs/manual/images/, and commit the pictures.
+#
+#   scripts/manual-screenshots.sh [BUILD_DIR]     (default: build, a Release build it makes when missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${1:-build}
+APP="$BUILD/src/app/Quillby Manager"
+SIM="$BUILD/tools/sim/quillby-sim"
+OUT=docs/manual/images
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/manual-screenshots.sh "$@"
+fi
+
+if [ ! -x "$APP" ] || [ ! -x "$SIM" ]; then
+    bash scripts/setup.sh
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY=
+    cmake --build "$BUILD" -j 2 --target quillby_manager quillby_sim
+fi
+
+WORK=$(mktemp -d)
+SIM_PID= APP_PID=
+cleanup() {
+    local status=$?
+    set +e   # a stopped program reports its signal; that is no failure of this script
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+
+# A home of its own: the pictures show the default data directory, empty of files.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+mkdir -p "$HOME"
+
+. scripts/wait-for.sh
+
+"$SIM" --socket "$WORK/sim.sock" --state "$WORK/state" > "$WORK/sim.log" 2>&1 &
+SIM_PID=$!
+wait_for 30 test -S "$WORK/sim.sock"
+
+QUILLBY_VIRTUAL_DEVICE="$WORK/sim.sock" "$APP" > "$WORK/app.log" 2>&1 &
+APP_PID=$!
+wait_for 120 xdotool search --name "^Quillby Manager$" > /dev/null || { cat "$WORK/app.log" >&2; exit 1; }
+WINDOW=$(xdotool search --name "^Quillby Manager$" | head -1)
+
+# Each page: click its tab (tabs are 100 pixels wide from x = 10, in the window's top
+# strip) and take the window once it shows something else than the page before and has
+# stopped changing for a second (the pages ask the device once a second).
+PREVIOUS="$WORK/previous.png"
+pixels() { convert "$1" rgba:- | md5sum; }
+settled() {
+    import -window "$WINDOW" "$WORK/a.png"
+    [ ! -e "$PREVIOUS" ] || [ "$(pixels "$WORK/a.png")" != "$(pixels "$PREVIOUS")" ] || return 1
+    sleep 1
+    import -window "$WINDOW" "$WORK/b.png"
+    [ "$(pixels "$WORK/a.png")" = "$(pixels "$WORK/b.png")" ]
+}
+shoot() {
+    local tab=$1 name=$2
+    xdotool mousemove --window "$WINDOW" $(( 60 + tab * 100 )) 20 click 1
+    xdotool mousemove --window "$WINDOW" 830 405   # out of the way of the buttons
+    wait_for 60 settled
+    cp "$WORK/b.png" "$OUT/$name.png"
+    cp "$WORK/b.png" "$PREVIOUS"
+    echo "wrote $OUT/$name.png"
+}
+
+# The pictures show the program connected.
+wait_for 60 grep -q "computer connected" "$WORK/sim.log" || { cat "$WORK/sim.log" >&2; exit 1; }
+
+mkdir -p "$OUT"
+shoot 0 project-page
+shoot 1 chordset-page
+shoot 2 pattern-page
+shoot 3 about-page
