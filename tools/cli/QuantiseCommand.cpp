@@ -18,14 +18,28 @@ int QuantiseCommand::convert (const ConversionArguments& args)
 {
     if (juce::FileInputStream in (args.input); ! in.openedOk())
         return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
-    if (args.input.getSize() > pattern::kMaxMidiFileSize)
-        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input) + " is "
-                                                + std::to_string (args.input.getSize()) + " bytes long, more than a pattern's MIDI file can be");
+    const auto refused = [&] (const std::string& why) {
+        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input) + why);
+    };
+    switch (pattern::checkMidiFile (args.input))
+    {
+        case pattern::MidiFileCheck::tooLarge:
+            return refused (" is " + std::to_string (args.input.getSize()) + " bytes long, more than a pattern's MIDI file can be");
+        case pattern::MidiFileCheck::tooShort:
+            return refused (" is shorter than 26 bytes");
+        case pattern::MidiFileCheck::notMidiFile:
+            return refused (" is not a MIDI file (it does not begin with an \"MThd\" header)");
+        case pattern::MidiFileCheck::noStepLength:
+            return refused (" has a division that gives no step length");
+        case pattern::MidiFileCheck::unreadable:
+            return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
+        case pattern::MidiFileCheck::ok:
+            break;
+    }
 
     juce::MemoryBlock block;
     if (! pattern::makePatternBlockFromMidiFile (args.input, args.bars, block))
-        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input)
-                                                + " is shorter than 26 bytes or its division gives no step length");
+        return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
 
     if (args.output.isDirectory() || ! args.output.replaceWithData (block.getData(), block.getSize()))
         return fail (kExitOutputNotWritten, "quantise: cannot write " + path (args.output));
