@@ -35,7 +35,7 @@ void CatalogueSimFixture::connectRequestLayer()
 {
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
-    manager->addListener (&log);
+    manager->addListener (&recorder);
     engine->setListener (manager);
     ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected() && log.count ("connectionChanged") == 1; }));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The request layer against the simulated device (in-process, or the quillby-sim
 // program), with a data directory of its own and device content seeded before start.
-#include "CatalogueLog.h"
+#include "RecordingListener.h"
 #include "SimFixture.h"
 
 namespace quillby::test
@@ -32,7 +32,8 @@ protected:
     juce::Array<juce::File> dataFiles (const juce::String& pattern = "*") const;
 
     juce::File dataDirectory;
-    CatalogueLog log;
+    EventLog log;
+    RecordingListener recorder { log };
     HidSequenceManager* manager = nullptr;
 };
 } // namespace quillby::test

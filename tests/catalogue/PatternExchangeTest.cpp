@@ -19,7 +19,7 @@ TEST_F (PatternExchangeTest, PatternGoesToAMidiFileAndBack)
 
     data->setExportLength (2);
     EXPECT_EQ (run ([&] { manager->requestImportPatternData(); }, "importPattern("), "importPattern(174)");
-    const auto midi = log.midiFile();
+    const auto midi = recorder.midiFile();
     ASSERT_TRUE (midi.existsAsFile());
     EXPECT_GT (midi.getSize(), 30);
 
@@ -67,6 +67,6 @@ TEST_F (PatternExchangeTest, VersionsSizesAndUnreadableFilesGiveTheirCodes)
         EXPECT_EQ (run (c.request, c.prefix), c.expected) << c.what;
         device->faults().apply ({});
     }
-    EXPECT_EQ (log.midiFile(), juce::File()) << "no file with 175";
+    EXPECT_EQ (recorder.midiFile(), juce::File()) << "no file with 175";
 }
 } // namespace quillby::test

@@ -1,7 +1,7 @@
 // Answers the simulated device never gives: list layouts at their limits, hostile item
 // names, and cancels that land between two blocks. A scripted device on the real socket
 // answers each block with the next answer written here.
-#include "CatalogueLog.h"
+#include "RecordingListener.h"
 #include "RequestFixture.h"
 
 #include "storage/ChordsetDataManager.h"
@@ -68,7 +68,7 @@ protected:
         RequestFixture::SetUp();
         dataDirectory = home / "data";
         DirectorySettingManager::getInstance()->setDataDirectory (dataDirectory.getFullPathName());
-        manager->addListener (&log);
+        manager->addListener (&recorder);
     }
 
     void TearDown() override
@@ -94,7 +94,8 @@ protected:
 
     TempFolder home;
     juce::File dataDirectory;
-    CatalogueLog log;
+    EventLog log;
+    RecordingListener recorder { log };
 };
 
 TEST_F (ScriptedCatalogueTest, ProjectListLayouts)

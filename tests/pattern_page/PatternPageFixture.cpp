@@ -66,7 +66,7 @@ void PatternPageFixture::openPage()
 {
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
-    manager->addListener (&requests);
+    manager->addListener (&requestRecorder);
     engine->setListener (manager);
 
     view = std::make_unique<PatternView>();

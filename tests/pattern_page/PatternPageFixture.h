@@ -4,7 +4,7 @@
 // gestures are synthetic mouse events on the MIDI file icon and calls of the drop area's
 // handlers; the operating system's drag is replaced by a recorder, the file dialogs by
 // files the test chooses.
-#include "CatalogueLog.h"
+#include "RecordingListener.h"
 #include "SimFixture.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pattern/page/PatternView.h"
@@ -40,7 +40,7 @@ protected:
     /** Waits for a message box and answers its text ("no box" after the limit). */
     juce::String waitForAlert (int timeoutMs = 30000);
 
-    /** Waits until the request layer has reported 'event' (as CatalogueLog writes it) and the
+    /** Waits until the request layer has reported 'event' (as RecordingListener writes it) and the
         page has handled the same report on the message thread. */
     bool pageHasSeen (const juce::String& event, int count = 1, int timeoutMs = 60000);
 
@@ -53,7 +53,8 @@ protected:
     std::unique_ptr<PatternView> view;
     HidSequenceManager* manager = nullptr;
     /** Registered before the page, so it hears each report after the page has posted its own. */
-    CatalogueLog requests;
+    EventLog requests;
+    RecordingListener requestRecorder { requests };
 
     /** What the page handed to the operating system's drag. */
     juce::StringArray draggedFiles;

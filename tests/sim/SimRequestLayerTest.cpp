@@ -3,6 +3,7 @@
 #include "SimFixture.h"
 
 #include "DemoContent.h"
+#include "RecordingListener.h"
 #include "SimProcess.h"
 #include "devicelink/requests/HidSequenceManager.h"
 
@@ -10,38 +11,6 @@
 
 namespace quillby::test
 {
-namespace
-{
-    /** The result codes the request layer reports, in arrival order. */
-    class CodeRecorder : public HidSequenceManagerListener
-    {
-    public:
-        void deleteProjectResponsed (int c) override { add ("deleteProject", c); }
-        void renameProjectResponsed (int c) override { add ("renameProject", c); }
-        void deleteChordsetResponsed (int c) override { add ("deleteChordset", c); }
-        void renameChordsetResponsed (int c) override { add ("renameChordset", c); }
-        void queryExportProjectResponsed (int c) override { add ("queryExportProject", c); }
-        void queryExportChordsetResponsed (int c) override { add ("queryExportChordset", c); }
-        void receiveErrorOccurred (std::uint8_t t, HidDeviceManager::eResult r) override { add ("receiveError" + std::to_string (t), r); }
-
-        std::vector<std::string> all() const
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return codes;
-        }
-        std::size_t size() const { return all().size(); }
-
-    private:
-        void add (const std::string& what, int code)
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            codes.push_back (what + "(" + std::to_string (code) + ")");
-        }
-        mutable std::mutex lock;
-        std::vector<std::string> codes;
-    };
-} // namespace
-
 class SimRequestLayerTest : public SimFixture
 {
 protected:
@@ -58,19 +27,26 @@ protected:
     {
         engine = HidDeviceManager::getInstance();
         manager = HidSequenceManager::getInstance();
-        manager->addListener (&codes);
+        manager->addListener (&recorder);
         engine->setListener (manager);
         ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected(); }));
     }
 
-    /** Runs one request and waits for its result code. */
+    /** Runs one request and waits for its result code (list answers and connection news aside). */
     std::string run (const std::function<void()>& request)
     {
-        const auto before = codes.size();
+        const auto before = events.size();
+        const auto firstResult = [&] {
+            const auto all = events.all();
+            for (int i = before; i < all.size(); ++i)
+                if (all[i] != "connectionChanged" && ! all[i].endsWith ("true)") && ! all[i].endsWith ("false)"))
+                    return all[i];
+            return juce::String();
+        };
         request();
-        if (! pumpUntil ([&] { return codes.size() > before; }))
+        if (! pumpUntil ([&] { return firstResult().isNotEmpty(); }))
             return "no answer";
-        return codes.all()[before];
+        return firstResult().toStdString();
     }
 
     /** The whole set of edits, each with the result the device gives it. */
@@ -102,7 +78,8 @@ protected:
         return file;
     }
 
-    CodeRecorder codes;
+    EventLog events;
+    RecordingListener recorder { events };
     HidSequenceManager* manager = nullptr;
     std::unique_ptr<SimProcess> process;
 };
@@ -127,7 +104,7 @@ TEST_F (SimRequestLayerTest, EditsAndQueriesAgainstTheInProcessDevice)
     EXPECT_EQ (run ([&] { manager->requestRenameChordset (0, "X"); }), "renameChordset(175)");
     device->faults().setMalformedAnswer (0x52, sim::AnswerLength::exact);
     device->faults().setCrcErrors (1);
-    EXPECT_EQ (run ([&] { manager->requestDeleteChordset (0); }), "receiveError81(11)");
+    EXPECT_EQ (run ([&] { manager->requestDeleteChordset (0); }), "receiveError(0x51,11)");
 }
 
 TEST_F (SimRequestLayerTest, EditsAndFaultsAgainstTheProgram)

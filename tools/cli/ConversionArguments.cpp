@@ -14,7 +14,10 @@ namespace
 
 CliArguments::Spec ConversionArguments::spec()
 {
-    return { { "--bars", "-o" }, { { "--output", "-o" } } };
+    CliArguments::Spec spec;
+    spec.valueOptions = { "--bars", "-o" };
+    spec.aliases = { { "--output", "-o" } };
+    return spec;
 }
 
 bool ConversionArguments::from (const CliArguments& arguments, int lowBars, int highBars, int defaultBars,

@@ -1,6 +1,9 @@
 #include "SimCommandLine.h"
 
 #include <cstdlib>
+#include <set>
+
+#include "CliArguments.h"
 
 namespace quillby::sim
 {
@@ -54,81 +57,67 @@ std::string SimCommandLine::helpText()
 
 SimCommandLine SimCommandLine::parse (const std::vector<std::string>& args)
 {
+    // Every value option may be repeated (the last one counts, "--malformed" collects all),
+    // as scripts that start the simulator often append to a base set of options.
+    static const std::set<std::string> counts { "--busy", "--refuse", "--crc-errors", "--silence-after",
+                                                "--disconnect-after", "--delay-ms" };
+    cli::CliArguments::Spec spec;
+    spec.valueOptions = counts;
+    spec.valueOptions.insert ({ "--socket", "--state", "--pattern-version", "--malformed" });
+    spec.repeatableOptions = spec.valueOptions;
+    spec.flagOptions = { "--no-room" };
+    const auto parsed = cli::CliArguments::parse (args, spec);
+
     SimCommandLine result;
     auto& o = result.options;
     auto& f = o.faults;
+    result.showHelp = parsed.wantsHelp();
+    result.error = parsed.error();
+    if (result.error.empty() && ! parsed.positional().empty())
+        result.error = "unknown option \"" + parsed.positional().front() + "\"";
 
-    for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i)
+    const auto last = [&parsed] (const std::string& option) { return parsed.getAll (option).back(); };
+    const auto count = [&] (const std::string& option, int& target) {
+        if (result.error.empty() && parsed.has (option) && ! parseCount (last (option), target))
+            result.error = option + " needs a whole number, not \"" + last (option) + "\"";
+    };
+
+    if (parsed.has ("--socket"))
+        o.socketPath = last ("--socket");
+    if (parsed.has ("--state"))
+        o.stateFolder = juce::File::getCurrentWorkingDirectory().getChildFile (last ("--state"));
+    count ("--busy", f.busyRequests);
+    count ("--refuse", f.refusedRequests);
+    count ("--crc-errors", f.crcErrors);
+    count ("--silence-after", f.silenceAfterPackets);
+    count ("--disconnect-after", f.disconnectAfterPackets);
+    count ("--delay-ms", f.packetDelayMs);
+    f.noRoom = parsed.has ("--no-room");
+
+    if (result.error.empty() && parsed.has ("--pattern-version"))
     {
-        const auto& arg = args[i];
-        const auto value = [&] () -> const std::string* {
-            if (i + 1 >= args.size())
-            {
-                result.error = arg + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        const auto count = [&] (int& target) {
-            if (const auto* v = value(); v != nullptr && ! parseCount (*v, target))
-                result.error = arg + " needs a whole number, not \"" + *v + "\"";
-        };
-
-        if (arg == "--help" || arg == "-h")
-            result.showHelp = true;
-        else if (arg == "--socket")
-        {
-            if (const auto* v = value())
-                o.socketPath = *v;
-        }
-        else if (arg == "--state")
-        {
-            if (const auto* v = value())
-                o.stateFolder = juce::File::getCurrentWorkingDirectory().getChildFile (*v);
-        }
-        else if (arg == "--busy")
-            count (f.busyRequests);
-        else if (arg == "--refuse")
-            count (f.refusedRequests);
-        else if (arg == "--no-room")
-            f.noRoom = true;
-        else if (arg == "--crc-errors")
-            count (f.crcErrors);
-        else if (arg == "--silence-after")
-            count (f.silenceAfterPackets);
-        else if (arg == "--disconnect-after")
-            count (f.disconnectAfterPackets);
-        else if (arg == "--delay-ms")
-            count (f.packetDelayMs);
-        else if (arg == "--pattern-version")
-        {
-            if (const auto* v = value())
-            {
-                if (*v == "old")
-                    f.patternVersion = kOldPatternVersion;
-                else if (*v == "new")
-                    f.patternVersion = kNewPatternVersion;
-                else if (*v == "current")
-                    f.patternVersion = kCurrentPatternVersion;
-                else
-                    result.error = "--pattern-version is old, new or current, not \"" + *v + "\"";
-            }
-        }
-        else if (arg == "--malformed")
-        {
-            if (const auto* v = value())
-            {
-                const auto colon = v->find (':');
-                std::uint8_t type = 0;
-                const auto shape = colon == std::string::npos ? std::string() : v->substr (colon + 1);
-                if (colon == std::string::npos || ! parseDataType (v->substr (0, colon), type) || (shape != "short" && shape != "long"))
-                    result.error = "--malformed needs TYPE:short or TYPE:long, not \"" + *v + "\"";
-                else
-                    f.malformedAnswers[type] = shape == "short" ? AnswerLength::oneShort : AnswerLength::oneLong;
-            }
-        }
+        const auto version = last ("--pattern-version");
+        if (version == "old")
+            f.patternVersion = kOldPatternVersion;
+        else if (version == "new")
+            f.patternVersion = kNewPatternVersion;
+        else if (version == "current")
+            f.patternVersion = kCurrentPatternVersion;
         else
-            result.error = "unknown option \"" + arg + "\"";
+            result.error = "--pattern-version is old, new or current, not \"" + version + "\"";
+    }
+
+    for (const auto& v : parsed.getAll ("--malformed"))
+    {
+        if (! result.error.empty())
+            break;
+        const auto colon = v.find (':');
+        std::uint8_t type = 0;
+        const auto shape = colon == std::string::npos ? std::string() : v.substr (colon + 1);
+        if (colon == std::string::npos || ! parseDataType (v.substr (0, colon), type) || (shape != "short" && shape != "long"))
+            result.error = "--malformed needs TYPE:short or TYPE:long, not \"" + v + "\"";
+        else
+            f.malformedAnswers[type] = shape == "short" ? AnswerLength::oneShort : AnswerLength::oneLong;
     }
 
     if (o.socketPath.empty())

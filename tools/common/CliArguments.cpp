@@ -33,22 +33,34 @@ CliArguments CliArguments::parse (const std::vector<std::string>& arguments, con
         if (const auto alias = spec.aliases.find (argument); alias != spec.aliases.end())
             argument = alias->second;
 
-        if (spec.valueOptions.count (argument) == 0)
+        const bool isFlag = spec.flagOptions.count (argument) != 0;
+        if (! isFlag && spec.valueOptions.count (argument) == 0)
             parsed.parseError = "unknown option " + arguments[i];
-        else if (parsed.options.count (argument) != 0)
+        else if (parsed.options.count (argument) != 0 && spec.repeatableOptions.count (argument) == 0)
             parsed.parseError = "option " + argument + " given twice";
+        else if (isFlag && hasInlineValue)
+            parsed.parseError = "option " + argument + " takes no value";
+        else if (isFlag)
+            parsed.options[argument].emplace_back();
         else if (! hasInlineValue && i + 1 >= arguments.size())
             parsed.parseError = "option " + argument + " needs a value";
         else
-            parsed.options[argument] = hasInlineValue ? value : arguments[++i];
+            parsed.options[argument].push_back (hasInlineValue ? value : arguments[++i]);
     }
     return parsed;
 }
 
 std::string CliArguments::get (const std::string& option) const
 {
+    const auto& all = getAll (option);
+    return all.empty() ? std::string() : all.front();
+}
+
+const std::vector<std::string>& CliArguments::getAll (const std::string& option) const
+{
+    static const std::vector<std::string> none;
     const auto found = options.find (option);
-    return found != options.end() ? found->second : std::string();
+    return found != options.end() ? found->second : none;
 }
 
 bool CliArguments::getInt (const std::string& option, int low, int high, int fallback, int& value, std::string& error) const

@@ -2,6 +2,7 @@
 // The request layer on the engine, connected over the real socket to a scripted device
 // built on the peer. Two listeners record every callback into one shared log.
 #include "EngineFixture.h"
+#include "RecordingListener.h"
 
 #include "devicelink/requests/HidSequenceManager.h"
 #include "devicelink/requests/RequestCodes.h"
@@ -42,62 +43,6 @@ public:
 private:
     std::mutex lock;
     std::map<std::uint8_t, std::deque<std::vector<std::uint8_t>>> scripted;
-};
-
-class EventLog
-{
-public:
-    void add (const juce::String& e)
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        events.add (e);
-    }
-    juce::StringArray all() const
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return events;
-    }
-    bool contains (const juce::String& e) const { return all().contains (e); }
-    int count (const juce::String& e) const
-    {
-        int n = 0;
-        for (auto& x : all())
-            n += x == e ? 1 : 0;
-        return n;
-    }
-
-private:
-    mutable std::mutex lock;
-    juce::StringArray events;
-};
-
-class RecordingListener : public HidSequenceManagerListener
-{
-public:
-    RecordingListener (juce::String listenerName, EventLog& eventLog) : name (std::move (listenerName)), log (eventLog) {}
-
-    void connectionChanged() override { add ("connectionChanged"); }
-    void sendErrorOccurred (std::uint8_t t, HidDeviceManager::eResult r) override { add (juce::String::formatted ("sendError(0x%02x,%d)", t, r)); }
-    void receiveErrorOccurred (std::uint8_t t, HidDeviceManager::eResult r) override { add (juce::String::formatted ("receiveError(0x%02x,%d)", t, r)); }
-    void deleteProjectResponsed (int c) override { add ("deleteProject(" + juce::String (c) + ")"); }
-    void renameProjectResponsed (int c) override { add ("renameProject(" + juce::String (c) + ")"); }
-    void deleteChordsetResponsed (int c) override { add ("deleteChordset(" + juce::String (c) + ")"); }
-    void renameChordsetResponsed (int c) override { add ("renameChordset(" + juce::String (c) + ")"); }
-    void queryExportProjectResponsed (int c) override { add ("queryExportProject(" + juce::String (c) + ")"); }
-    void queryExportChordsetResponsed (int c) override { add ("queryExportChordset(" + juce::String (c) + ")"); }
-    void readProjectFileErrorOccurred() override { add ("readProjectFileError"); }
-    void readChordsetFileErrorOccurred() override { add ("readChordsetFileError"); }
-    void deleteProjectRequestStarted() override { add ("deleteProjectStarted"); }
-    void renameProjectRequestStarted() override { add ("renameProjectStarted"); }
-    void deleteChordsetRequestStarted() override { add ("deleteChordsetStarted"); }
-    void renameChordsetRequestStarted() override { add ("renameChordsetStarted"); }
-    void exportProjectDataRequestStarted() override { add ("exportProjectStarted"); }
-    void exportChordsetDataRequestStarted() override { add ("exportChordsetStarted"); }
-
-private:
-    void add (const juce::String& e) { log.add (name + ":" + e); }
-    const juce::String name;
-    EventLog& log;
 };
 
 class RequestFixture : public VirtualDeviceFixture
@@ -143,8 +88,8 @@ protected:
 
     ScriptedDevice device;
     EventLog events;
-    RecordingListener first { "first", events };
-    RecordingListener second { "second", events };
+    RecordingListener first { events, "first", RecordingListener::Starts::record };
+    RecordingListener second { events, "second", RecordingListener::Starts::record };
     HidSequenceManager* manager = nullptr;
 };
 } // namespace quillby::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugCapture.h"
+#include "DeviceSocketSettings.h"
 #include "EngineRecorder.h"
 #include "TestSupport.h"
 #include "devicelink/engine/HidDeviceManager.h"
@@ -113,21 +114,17 @@ protected:
     void SetUp() override
     {
         socketPath = (folder / "quillby.sock").getFullPathName().toStdString();
-        ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+        socketSettings.emplace (socketPath, kTestAnswerWaitMs);
         peer = std::make_unique<quillby::sim::DevicePeer> (socketPath, &peerRecorder);
         peer->setPacketObserver ([this] (auto d, const auto& p) { log.add (d, p); });
         ASSERT_TRUE (peer->start());
-        HidTransferThread::setAnswerWaitMsForTesting (kTestAnswerWaitMs);
-        HidDeviceManager::setPollIntervalMsForTesting (50);
     }
 
     void TearDown() override
     {
         shutDownEngine();
         peer.reset();
-        HidTransferThread::setAnswerWaitMsForTesting (0);
-        HidDeviceManager::setPollIntervalMsForTesting (0);
-        ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
+        socketSettings.reset();
     }
 
     /** Starts the engine with the recorder as its listener and waits for the connection. */
@@ -138,19 +135,12 @@ protected:
         ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.connects.load() == 1 && peer->isConnected(); }));
     }
 
-    void shutDownEngine()
-    {
-        if (engine != nullptr)
-        {
-            engine->stop();
-            HidDeviceManager::deleteInstance();
-            engine = nullptr;
-        }
-    }
+    void shutDownEngine() { test::shutDownEngine (engine); }
 
     DebugCapture debug; // also keeps the per-report traces off the test output
     TempFolder folder;
     std::string socketPath;
+    std::optional<DeviceSocketSettings> socketSettings;
     PeerRecorder peerRecorder;
     EngineRecorder engineRecorder;
     PacketLog log;

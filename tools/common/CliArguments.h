@@ -15,6 +15,8 @@ public:
     {
         std::set<std::string> valueOptions;            // e.g. "--bars", "-o"
         std::map<std::string, std::string> aliases;    // e.g. "--output" -> "-o"
+        std::set<std::string> flagOptions;             // options without a value, e.g. "--no-room"
+        std::set<std::string> repeatableOptions;       // value options that may come more than once
     };
 
     /** Sets error() when an option is unknown, lacks its value or comes twice.
@@ -26,7 +28,10 @@ public:
     const std::vector<std::string>& positional() const noexcept { return values; }
 
     bool has (const std::string& option) const { return options.count (option) != 0; }
+    /** The option's value (the first, for a repeatable one); empty when absent or a flag. */
     std::string get (const std::string& option) const;
+    /** Every value of the option in the order given. */
+    const std::vector<std::string>& getAll (const std::string& option) const;
 
     /** The option as a whole number within [low, high]: the fallback when it is absent;
         false (with a message in error) when it is not such a number. */
@@ -34,7 +39,7 @@ public:
 
 private:
     std::vector<std::string> values;
-    std::map<std::string, std::string> options;
+    std::map<std::string, std::vector<std::string>> options;
     std::string parseError;
     bool help = false;
 };

@@ -16,10 +16,8 @@ void SimFixture::SetUp()
 {
     socketPath = (folder / "sim.sock").getFullPathName().toStdString();
     stateFolder = folder / "state";
-    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    socketSettings.emplace (socketPath, kAnswerWaitMs);
     infra::LogTestHooks::setDebugOutputSink (&discardDebugOutput);
-    HidTransferThread::setAnswerWaitMsForTesting (kAnswerWaitMs);
-    HidDeviceManager::setPollIntervalMsForTesting (50);
 }
 
 void SimFixture::TearDown()
@@ -27,10 +25,8 @@ void SimFixture::TearDown()
     onDeviceLine ({});
     shutDownEngine();
     device.reset();
-    HidTransferThread::setAnswerWaitMsForTesting (0);
-    HidDeviceManager::setPollIntervalMsForTesting (0);
+    socketSettings.reset();
     infra::LogTestHooks::setDebugOutputSink (nullptr);
-    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
 }
 
 sim::SimDevice::Options SimFixture::options (sim::FaultSettings faults)
@@ -72,11 +68,7 @@ void SimFixture::connectEngine()
 
 void SimFixture::shutDownEngine()
 {
-    if (engine == nullptr)
-        return;
-    engine->stop();
-    HidDeviceManager::deleteInstance();
-    engine = nullptr;
+    test::shutDownEngine (engine);
 }
 
 bool SimFixture::startSending (std::uint8_t dataType, const Bytes& bytes)

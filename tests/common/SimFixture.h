@@ -5,6 +5,7 @@
 // deleted first).
 #include <gtest/gtest.h>
 
+#include "DeviceSocketSettings.h"
 #include "EngineRecorder.h"
 #include "SimDevice.h"
 #include "TestSupport.h"
@@ -51,6 +52,7 @@ protected:
 
     TempFolder folder;
     std::string socketPath;
+    std::optional<DeviceSocketSettings> socketSettings;
     juce::File stateFolder;
     LineLog deviceLog;
     EngineRecorder computer;
