@@ -2,6 +2,7 @@
 
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pages/ChordsetView.h"
+#include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
 #include "pages/PatternView.h"
 #include "pages/ProjectView.h"
@@ -11,22 +12,7 @@
 
 namespace
 {
-// Re-runs a member call on the message thread, unless the component has gone by then.
-class CallTask : public infra::IAsyncTask
-{
-public:
-    CallTask (MainContentComponent* target, std::function<void (MainContentComponent&)> f)
-        : self (target), fn (std::move (f)) {}
-    void run() override
-    {
-        if (auto* target = self.getComponent())
-            fn (*target);
-    }
-
-private:
-    juce::Component::SafePointer<MainContentComponent> self;
-    std::function<void (MainContentComponent&)> fn;
-};
+using CallTask = ComponentCallTask<MainContentComponent>;
 
 juce::String communicationError (int result)
 {
