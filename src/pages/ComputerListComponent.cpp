@@ -1,5 +1,7 @@
 #include "ComputerListComponent.h"
 
+#include <filesystem>
+
 #include "infra/TaskDrivenThread.h"
 #include "storage/DirectorySettingManager.h"
 
@@ -23,20 +25,29 @@ juce::int64 ComputerListComponent::AppFileList::lastWriteTimeOf (const juce::Fil
     return directory.getLastModificationTime().toMilliseconds();
 }
 
+juce::int64 ComputerListComponent::AppFileList::lastWriteStampOf (const juce::File& directory)
+{
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time (directory.getFullPathName().toStdString(), error);
+    return error ? 0 : static_cast<juce::int64> (stamp.time_since_epoch().count());
+}
+
 void ComputerListComponent::AppFileList::setDirectoryToWatch (const juce::File& directory)
 {
     setDirectory (directory, false, true);
     directoryTime = lastWriteTimeOf (directory);
+    directoryStamp = lastWriteStampOf (directory);
 }
 
 void ComputerListComponent::AppFileList::timerCallback()
 {
     // Adding, removing or renaming a file changes the folder's time; editing one does not.
-    const auto now = lastWriteTimeOf (getDirectory());
-    if (now != directoryTime)
+    const auto stamp = lastWriteStampOf (getDirectory());
+    if (stamp != directoryStamp)
     {
         refresh();
-        directoryTime = now;
+        directoryStamp = stamp;
+        directoryTime = lastWriteTimeOf (getDirectory());
     }
 }
 

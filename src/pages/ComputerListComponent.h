@@ -42,8 +42,12 @@ public:
 
     private:
         void timerCallback() override;
+        /** The last-write time at the file system's own resolution (whole seconds are too
+            coarse: two changes within one second would look like one); 0 when unreadable. */
+        static juce::int64 lastWriteStampOf (const juce::File& directory);
 
         juce::int64 directoryTime = 0;
+        juce::int64 directoryStamp = 0;
     };
 
     struct Setup
@@ -66,7 +70,7 @@ public:
     /** The selected item's file (listing directory + the file name at its position), or "". */
     juce::String getSelectedPath() const;
 
-    const AppFileList& getFileList() const noexcept { return *fileList; }
+    AppFileList& getFileList() noexcept { return *fileList; }
     juce::File getDirectory() const { return fileList->getDirectory(); }
 
     void paint (juce::Graphics& g) override;

@@ -113,6 +113,7 @@ TransferPage& TransferPageFixture::showPage (Kind kind)
             if (auto* tab = dynamic_cast<juce::Button*> (child); tab != nullptr && tab->getButtonText() == (kind == Kind::project ? "PROJECT" : "CHORDSET"))
                 click (*tab);
         EXPECT_TRUE (pumpUntil ([&shown] { return shown.isCurrentView(); }, 10000));
+
     }
     if (device != nullptr && device->isConnected())
         EXPECT_TRUE (waitForDeviceList (kind));

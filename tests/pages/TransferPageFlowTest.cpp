@@ -55,15 +55,17 @@ protected:
     {
         auto& shown = showPage (kind);
         selectDeviceRow (kind, name);
-        const int before = dataFiles (kind).size();
+        const auto before = dataFiles (kind);
         click (shown.getImportButton());
         EXPECT_TRUE (pumpUntil ([&] {
             if (auto* w = progressWindow(); w != nullptr && progressTitle != nullptr)
                 *progressTitle = w->getName();
-            return dataFiles (kind).size() == before + 1;
+            return dataFiles (kind).size() == before.size() + 1;
         }, kTransferMs)) << name;
-        const auto files = dataFiles (kind);
-        return files.isEmpty() ? juce::File() : files.getLast();
+        for (const auto& file : dataFiles (kind))
+            if (! before.contains (file))
+                return file;
+        return {};
     }
 };
 
