@@ -1,6 +1,5 @@
 #include "ChordsetDataManager.h"
 
-#include "infra/Log.h"
 #include "storage/AppFolders.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/PelkoChordsetListModel.h"
@@ -16,21 +15,16 @@ const juce::File& ChordsetDataManager::temporaryChordsetFile()
 ChordsetDataManager::ChordsetDataManager()
     : ItemDataManager ("ChordsetDataManager", temporaryChordsetFile(), ".chs")
 {
-    startTaskThread (infra::clampThreadPriority (0, "ChordsetDataManager::ChordsetDataManager"));
-    // An import cut short by the last run leaves its partial file behind.
-    deleteTemporaryFile();
 }
 
 ChordsetDataManager::~ChordsetDataManager()
 {
-    if (! stopThread (kStopTimeoutMs))
-        QVT_FAIL();
     clearSingletonInstance();
 }
 
 bool ChordsetDataManager::readChordsetBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isChordsetBlock (block);
+    return readFirstBlock (file, block);
 }
 
 bool ChordsetDataManager::isChordsetBlock (const juce::MemoryBlock& block)

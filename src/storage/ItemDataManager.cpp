@@ -3,11 +3,28 @@
 #include "infra/FileTools.h"
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
+#include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
 
 ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& tempFile, const juce::String& ext)
     : infra::TaskDrivenThread (name), temporaryFile (tempFile), extension (ext)
 {
+    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
+    // An import cut short by the last run leaves its partial file behind.
+    deleteTemporaryFile();
+}
+
+ItemDataManager::~ItemDataManager()
+{
+    // Reported under the owning manager's destructor, as the log has always named it.
+    const auto name = getThreadName();
+    if (! stopThread (kStopTimeoutMs))
+        infra::detail::reportFail ((name + "::~" + name + "()").toRawUTF8());
+}
+
+bool ItemDataManager::readFirstBlock (const juce::File& file, juce::MemoryBlock& block)
+{
+    return ItemFileFormat::readWholeBlockAt (file, 0, block) && ItemFileFormat::isFirstBlock (block);
 }
 
 void ItemDataManager::setImportName (const juce::String& name)

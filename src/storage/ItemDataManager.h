@@ -47,8 +47,15 @@ public:
     /** The name rules (ItemNames::isValidName). */
     static bool isValidName (const juce::String& name);
 
+    /** Reads the file's first 4,096 bytes; true when the whole block was there and it starts 0x83 0x49. */
+    static bool readFirstBlock (const juce::File& file, juce::MemoryBlock& block);
+
 protected:
+    /** Starts the worker thread (named threadName, priority 0) and deletes a temporary file
+        that an import cut short by the last run left behind. */
     ItemDataManager (const juce::String& threadName, const juce::File& temporaryFile, const juce::String& extension);
+    /** Stops the worker thread (10,000 ms limit; a failure is logged). */
+    ~ItemDataManager() override;
 
     static constexpr int kStopTimeoutMs = 10000;
 

@@ -1,6 +1,5 @@
 #include "ProjectDataManager.h"
 
-#include "infra/Log.h"
 #include "storage/AppFolders.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/PelkoProjectListModel.h"
@@ -16,21 +15,16 @@ const juce::File& ProjectDataManager::temporaryProjectFile()
 ProjectDataManager::ProjectDataManager()
     : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
 {
-    startTaskThread (infra::clampThreadPriority (0, "ProjectDataManager::ProjectDataManager"));
-    // An import cut short by the last run leaves its partial file behind.
-    deleteTemporaryFile();
 }
 
 ProjectDataManager::~ProjectDataManager()
 {
-    if (! stopThread (kStopTimeoutMs))
-        QVT_FAIL();
     clearSingletonInstance();
 }
 
 bool ProjectDataManager::readHeaderBlock (const juce::File& file, juce::MemoryBlock& block)
 {
-    return ItemFileFormat::readWholeBlockAt (file, 0, block) && isHeaderBlock (block);
+    return readFirstBlock (file, block);
 }
 
 bool ProjectDataManager::readPatternBlock (const juce::File& file, juce::MemoryBlock& block, int index)

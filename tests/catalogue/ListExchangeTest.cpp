@@ -1,5 +1,5 @@
 // The device lists through the whole stack: the list models, the trailer values and the
-// cached answer that tells whether a list changed.
+// rows that tell whether a list changed.
 #include "CatalogueSimFixture.h"
 
 #include "storage/ChordsetDataManager.h"
@@ -40,6 +40,31 @@ TEST_F (ListExchangeTest, ListsFillTheModelsAndTellWhetherTheyChanged)
     EXPECT_EQ (projects->getNumRows(), 4);
 }
 
+TEST_F (ListExchangeTest, EmptiedListsAreRefilledByTheNextIdenticalAnswer)
+{
+    startDevice();
+    connectRequestLayer();
+    ASSERT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), "projectInfo(174,true)");
+    ASSERT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,true)");
+
+    // What a page does when it becomes current or the connection changes.
+    PelkoProjectListModel::getInstance()->clear();
+    PelkoChordsetListModel::getInstance()->clear();
+    ProjectDataManager::getInstance()->setRemainingProjectCapacity (-1);
+    ProjectDataManager::getInstance()->setRemainingPatternCapacity (-1);
+    ChordsetDataManager::getInstance()->setRemainingChordsetCapacity (-1);
+
+    // The device's content has not changed, so its answers are byte for byte the same.
+    EXPECT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), "projectInfo(174,true)");
+    EXPECT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,true)");
+    EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), 5);
+    EXPECT_EQ (PelkoChordsetListModel::getInstance()->getNumRows(), 3);
+    const auto s = device->snapshot();
+    EXPECT_EQ (ProjectDataManager::getInstance()->getRemainingProjectCapacity(), s.remainingProjects);
+    EXPECT_EQ (ProjectDataManager::getInstance()->getRemainingPatternCapacity(), s.remainingPatterns);
+    EXPECT_EQ (ChordsetDataManager::getInstance()->getRemainingChordsetCapacity(), s.remainingChordsets);
+}
+
 TEST_F (ListExchangeTest, FaultyListAnswersGiveTheirCodesAndKeepTheLists)
 {
     startDevice();
@@ -65,7 +90,7 @@ TEST_F (ListExchangeTest, FaultyListAnswersGiveTheirCodesAndKeepTheLists)
         device->faults().setMalformedAnswer (0x00, sim::AnswerLength::exact);
         EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), 5) << c.what;
     }
-    // The cache still holds the last good answer.
+    // The lists still hold the last good answer.
     EXPECT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), "projectInfo(174,false)");
 }
 } // namespace quillby::test

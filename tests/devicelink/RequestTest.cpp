@@ -67,6 +67,32 @@ TEST (RequestorTest, ClampsPriorityAndSendsTheReservationOnceNothingIsCurrent)
     EXPECT_EQ (requestor.getReservedDataType(), 0xFF);
 }
 
+TEST (RequestorTest, NoBlockGoesOutSoonerThanThePaceAfterThePreviousOne)
+{
+    using Clock = std::chrono::steady_clock;
+    std::mutex lock;
+    std::vector<Clock::time_point> sentAt;
+    HidSequenceRequestor requestor ([&] (std::uint8_t, const juce::MemoryBlock&) {
+        const std::lock_guard<std::mutex> guard (lock);
+        sentAt.push_back (Clock::now());
+        return true;
+    });
+    requestor.setReservation (0x03, juce::MemoryBlock ("r", 1), 2);
+    requestor.startThread();
+    ASSERT_TRUE (waitUntil ([&] {
+        const std::lock_guard<std::mutex> guard (lock);
+        return sentAt.size() == 1;
+    }));
+    // Follow-up blocks asked for at once, as a fast device would.
+    requestor.sendDirect (0x03, juce::MemoryBlock ("a", 1));
+    requestor.sendDirect (0x03, juce::MemoryBlock ("b", 1));
+
+    const std::lock_guard<std::mutex> guard (lock);
+    ASSERT_EQ (sentAt.size(), 3u);
+    for (size_t i = 1; i < sentAt.size(); ++i)
+        EXPECT_GE (sentAt[i] - sentAt[i - 1], std::chrono::milliseconds (HidSequenceRequestor::kPaceMs)) << "block " << i;
+}
+
 //==============================================================================
 class RequestTest : public RequestFixture
 {
@@ -99,6 +125,17 @@ struct EditCase
     const char* expected;
 };
 
+const char* startedEventFor (std::uint8_t dataType)
+{
+    switch (dataType)
+    {
+        case datatype::kDeleteProject: return "first:deleteProjectStarted";
+        case datatype::kRenameProject: return "first:renameProjectStarted";
+        case datatype::kDeleteChordset: return "first:deleteChordsetStarted";
+        default: return "first:renameChordsetStarted";
+    }
+}
+
 class EditAnswerTest : public RequestFixture, public ::testing::WithParamInterface<EditCase>
 {
 };
@@ -114,8 +151,13 @@ TEST_P (EditAnswerTest, FinalStatusBecomesTheResultCode)
         case datatype::kDeleteChordset: manager->requestDeleteChordset (3); break;
         default: manager->requestRenameChordset (3, "Chords"); break;
     }
-    ASSERT_TRUE (waitForEvent (juce::String ("second:") + c.expected)) << events.all().joinIntoString (" ");
-    EXPECT_TRUE (events.contains (juce::String ("first:") + c.expected));
+    // The message thread does not run until the answer is in, as when the device answers
+    // before the "SendRequest" broadcast is delivered: the request must still end finished,
+    // or a progress window without Cancel would stay open.
+    ASSERT_TRUE (waitUntil ([&] { return events.contains (juce::String ("first:") + c.expected); }))
+        << events.all().joinIntoString (" ");
+    EXPECT_TRUE (events.contains (juce::String ("second:") + c.expected));
+    ASSERT_TRUE (waitForEvent (startedEventFor (c.dataType)));
     EXPECT_TRUE (manager->isFinished());
     EXPECT_EQ (manager->getRequestor().getCurrentDataType(), datatype::kNone);
 }

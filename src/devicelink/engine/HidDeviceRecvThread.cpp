@@ -15,10 +15,10 @@ namespace
     constexpr std::uint32_t kLengthLimit = 0x80000000u;
 } // namespace
 
-HidDeviceRecvThread::HidDeviceRecvThread (HidDeviceManager& owner) : HidTransferThread ("HidDevRcvThrd", owner)
+HidDeviceRecvThread::HidDeviceRecvThread (HidDeviceManager& owner) : HidTransferThread ("HidDevRcvThrd", owner, false)
 {
     statusName (kDoNothing);
-    startThread (juce::Thread::Priority::background);
+    startTransferThread();
 }
 
 HidDeviceRecvThread::~HidDeviceRecvThread()
@@ -32,60 +32,28 @@ juce::String HidDeviceRecvThread::statusName (eStatus s)
     return infra::EnumUtility<eStatus>::toString (s);
 }
 
-void HidDeviceRecvThread::run()
+bool HidDeviceRecvThread::beginTransfer()
 {
-    while (! threadShouldExit())
+    if (isBusy())
     {
-        event.wait (-1);
-        if (threadShouldExit())
-            return;
-        if (status.load() != kDoNothing)
-        {
-            becomeIdle();
-            continue;
-        }
-        Packet start;
-        if (! takeStartPacket (start))
-            continue;
-
-        status = kStartDataRecving;
-        data.clear();
-        progress = 0.0;
-        if (auto* listener = m_pHidDevMgr->getListener())
-            listener->onHidRecvStarted();
-        else
-            infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
-
-        const int outcome = transfer (start);
-        if (outcome == kTransferExiting)
-            return;
-        if (outcome == kTransferAbandoned || isAbandoned())
-        {
-            // The device went away: the disconnection ends the request, not this transfer.
-            infra::debugText ("TRACE RECV : Device Gone");
-            data.clear();
-            becomeIdle();
-            continue;
-        }
-
-        const auto result = static_cast<HidDeviceManager::eResult> (outcome);
-        infra::debugText (HidDeviceManager::finalTraceText (result, false));
-        const juce::MemoryBlock received (data.data(), data.size());
-        data.clear();
-        auto* listener = m_pHidDevMgr->getListener();
-        // Idle before the report, so that a block sent in answer is not refused as busy.
         becomeIdle();
-        if (listener != nullptr)
-            listener->onHidRecvCompleted (result, dataType, received);
-        else
-            infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
+        return false;
     }
+    if (! takeStartPacket (start))
+        return false;
+
+    setStatusValue (kStartDataRecving);
+    data.clear();
+    progress = 0.0;
+    if (auto* listener = listenerOrTrace())
+        listener->onHidRecvStarted();
+    return true;
 }
 
-void HidDeviceRecvThread::becomeIdle()
+void HidDeviceRecvThread::reportEnd (HidDeviceManager::IHidDeviceManagerListener& listener, HidDeviceManager::eResult result,
+                                  const juce::MemoryBlock& received)
 {
-    status = kDoNothing;
-    signalIdle();
+    listener.onHidRecvCompleted (result, dataType, received);
 }
 
 bool HidDeviceRecvThread::answer (std::uint8_t cmd, std::uint8_t type, std::uint16_t block)
@@ -94,7 +62,7 @@ bool HidDeviceRecvThread::answer (std::uint8_t cmd, std::uint8_t type, std::uint
     return writeReport();
 }
 
-int HidDeviceRecvThread::transfer (const Packet& start)
+int HidDeviceRecvThread::transfer()
 {
     const auto* s = start.data();
     const auto total = totalLength (s);
@@ -113,13 +81,8 @@ int HidDeviceRecvThread::transfer (const Packet& start)
     while (remaining > 0)
     {
         const auto accept = [] (const std::uint8_t* a) { return command (a) == kPacketData && blockNumber (a) != 0; };
-        switch (waitForPacket (accept, p))
-        {
-            case WaitOutcome::exiting: return kTransferExiting;
-            case WaitOutcome::abandoned: return kTransferAbandoned;
-            case WaitOutcome::triesExhausted: return HidDeviceManager::kResultRecvRetryError;
-            case WaitOutcome::accepted: break;
-        }
+        if (const auto failed = waitForPacket (accept, p, HidDeviceManager::kResultRecvRetryError))
+            return *failed;
 
         dataType = hidpacket::dataType (p.data());
         const auto chunk = std::min (remaining, kDataPerPacket);

@@ -17,15 +17,15 @@ public:
     explicit HidDeviceRecvThread (HidDeviceManager& owner);
     ~HidDeviceRecvThread() override;
 
-    eStatus getStatus() const noexcept { return status.load(); }
+    eStatus getStatus() const noexcept { return static_cast<eStatus> (statusValue()); }
     static juce::String statusName (eStatus s);
 
 private:
-    bool isBusy() const noexcept override { return status.load() != kDoNothing; }
-    void becomeIdle();
-    void run() override;
-    int transfer (const hidpacket::Packet& start); // an eResult, kTransferExiting or kTransferAbandoned
+    bool beginTransfer() override;
+    int transfer() override;
+    void reportEnd (HidDeviceManager::IHidDeviceManagerListener& listener, HidDeviceManager::eResult result,
+                 const juce::MemoryBlock& received) override;
     bool answer (std::uint8_t cmd, std::uint8_t type, std::uint16_t block);
 
-    std::atomic<eStatus> status { kDoNothing };
+    hidpacket::Packet start {}; ///< this thread: the start packet of the running transfer
 };

@@ -9,10 +9,10 @@
 
 using namespace hidpacket;
 
-HidDeviceSendThread::HidDeviceSendThread (HidDeviceManager& owner) : HidTransferThread ("HidDevSndThrd", owner)
+HidDeviceSendThread::HidDeviceSendThread (HidDeviceManager& owner) : HidTransferThread ("HidDevSndThrd", owner, true)
 {
     statusName (kDoNothing);
-    startThread (juce::Thread::Priority::background);
+    startTransferThread();
 }
 
 HidDeviceSendThread::~HidDeviceSendThread()
@@ -28,7 +28,7 @@ juce::String HidDeviceSendThread::statusName (eStatus s)
 
 void HidDeviceSendThread::handOver (std::uint8_t type, const juce::MemoryBlock& bytes)
 {
-    status = kPreStartDataSending;
+    setStatusValue (kPreStartDataSending);
     beginTransferLocked();
     finalAnswer = false;
     progress = 0.0;
@@ -41,58 +41,28 @@ void HidDeviceSendThread::handOver (std::uint8_t type, const juce::MemoryBlock& 
 void HidDeviceSendThread::storeAnswer (const std::uint8_t* p)
 {
     const auto cmd = command (p);
-    if (status.load() != kDoNothing && (cmd == kPacketError || (cmd == kPacketComplete && lastPacketWritten.load())))
+    if (isBusy() && (cmd == kPacketError || (cmd == kPacketComplete && lastPacketWritten.load())))
         finalAnswer = true;
     storePacket (p);
 }
 
-void HidDeviceSendThread::run()
+bool HidDeviceSendThread::beginTransfer()
 {
-    while (! threadShouldExit())
-    {
-        event.wait (-1);
-        if (threadShouldExit())
-            return;
-        if (status.load() != kPreStartDataSending)
-        {
-            becomeIdle();
-            continue;
-        }
-
-        const int outcome = transfer();
-        if (outcome == kTransferExiting)
-            return;
-        if (outcome == kTransferAbandoned || isAbandoned())
-        {
-            // The device went away: the disconnection ends the request, not this transfer.
-            infra::debugText ("TRACE SEND : Device Gone");
-            data.clear();
-            becomeIdle();
-            continue;
-        }
-
-        const auto result = static_cast<HidDeviceManager::eResult> (outcome);
-        infra::debugText (HidDeviceManager::finalTraceText (result, true));
-        data.clear();
-        auto* listener = m_pHidDevMgr->getListener();
-        // Idle before the report, so that whatever the listener starts in answer is not refused.
-        becomeIdle();
-        if (listener != nullptr)
-            listener->onHidSendCompleted (result);
-        else
-            infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
-    }
+    if (getStatus() == kPreStartDataSending)
+        return true;
+    becomeIdle();
+    return false;
 }
 
-void HidDeviceSendThread::becomeIdle()
+void HidDeviceSendThread::reportEnd (HidDeviceManager::IHidDeviceManagerListener& listener, HidDeviceManager::eResult result,
+                                  const juce::MemoryBlock&)
 {
-    status = kDoNothing;
-    signalIdle();
+    listener.onHidSendCompleted (result);
 }
 
 int HidDeviceSendThread::transfer()
 {
-    status = kStartDataSending;
+    setStatusValue (kStartDataSending);
     lastPacketWritten = false;
     finalAnswer = false;
     discardStoredPacket();
@@ -106,15 +76,11 @@ int HidDeviceSendThread::transfer()
         return HidDeviceManager::kResultSendStartError;
 
     Packet answer;
-    switch (waitForPacket ([] (const std::uint8_t* a) { return command (a) == kPacketStartAck; }, answer))
-    {
-        case WaitOutcome::exiting: return kTransferExiting;
-        case WaitOutcome::abandoned: return kTransferAbandoned;
-        case WaitOutcome::triesExhausted: return HidDeviceManager::kResultStartAckError;
-        case WaitOutcome::accepted: break;
-    }
+    if (const auto failed = waitForPacket ([] (const std::uint8_t* a) { return command (a) == kPacketStartAck; }, answer,
+                                           HidDeviceManager::kResultStartAckError))
+        return *failed;
 
-    status = kDataSending;
+    setStatusValue (kDataSending);
     std::size_t offset = 0;
     for (std::uint16_t block = 1;; ++block)
     {
@@ -136,13 +102,8 @@ int HidDeviceSendThread::transfer()
             const auto cmd = command (a);
             return cmd == kPacketError || (last ? cmd == kPacketComplete : cmd == kPacketDataAck);
         };
-        switch (waitForPacket (accept, answer))
-        {
-            case WaitOutcome::exiting: return kTransferExiting;
-            case WaitOutcome::abandoned: return kTransferAbandoned;
-            case WaitOutcome::triesExhausted: return HidDeviceManager::kResultSendRetryError;
-            case WaitOutcome::accepted: break;
-        }
+        if (const auto failed = waitForPacket (accept, answer, HidDeviceManager::kResultSendRetryError))
+            return *failed;
 
         if (command (answer.data()) == kPacketError)
         {

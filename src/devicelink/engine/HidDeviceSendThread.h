@@ -18,7 +18,7 @@ public:
     explicit HidDeviceSendThread (HidDeviceManager& owner);
     ~HidDeviceSendThread() override;
 
-    eStatus getStatus() const noexcept { return status.load(); }
+    eStatus getStatus() const noexcept { return static_cast<eStatus> (statusValue()); }
     /** "kDataSending" and so on, for the busy messages. */
     static juce::String statusName (eStatus s);
 
@@ -32,12 +32,11 @@ public:
     void storeAnswer (const std::uint8_t* packet);
 
 private:
-    bool isBusy() const noexcept override { return status.load() != kDoNothing; }
-    void becomeIdle();
-    void run() override;
-    int transfer(); // an eResult, kTransferExiting or kTransferAbandoned
+    bool beginTransfer() override;
+    int transfer() override;
+    void reportEnd (HidDeviceManager::IHidDeviceManagerListener& listener, HidDeviceManager::eResult result,
+                 const juce::MemoryBlock& received) override;
 
-    std::atomic<eStatus> status { kDoNothing };
     std::atomic<bool> lastPacketWritten { false };
     std::atomic<bool> finalAnswer { false };
 };

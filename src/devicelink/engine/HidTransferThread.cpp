@@ -1,15 +1,71 @@
 #include "HidTransferThread.h"
 
 #include "HidDeviceManager.h"
+#include "infra/Log.h"
 
 namespace
 {
     std::atomic<int> testAnswerWaitMs { 0 };
 }
 
-HidTransferThread::HidTransferThread (const juce::String& name, HidDeviceManager& owner)
-    : juce::Thread (name), m_pHidDevMgr (&owner)
+HidTransferThread::HidTransferThread (const juce::String& name, HidDeviceManager& owner, bool sends)
+    : juce::Thread (name), m_pHidDevMgr (&owner), toDevice (sends)
 {
+}
+
+void HidTransferThread::startTransferThread()
+{
+    startThread (juce::Thread::Priority::background);
+}
+
+void HidTransferThread::run()
+{
+    while (! threadShouldExit())
+    {
+        event.wait (-1);
+        if (threadShouldExit())
+            return;
+        if (! beginTransfer())
+            continue;
+
+        const int outcome = transfer();
+        if (outcome == kTransferExiting)
+            return;
+        if (outcome == kTransferAbandoned || isAbandoned())
+        {
+            // The device went away: the disconnection ends the request, not this transfer.
+            infra::debugText (toDevice ? "TRACE SEND : Device Gone" : "TRACE RECV : Device Gone");
+            data.clear();
+            becomeIdle();
+            continue;
+        }
+
+        const auto result = static_cast<HidDeviceManager::eResult> (outcome);
+        infra::debugText (HidDeviceManager::finalTraceText (result, toDevice));
+        juce::MemoryBlock received;
+        if (! toDevice)
+            received.append (data.data(), data.size());
+        data.clear();
+        auto* listener = listenerOrTrace();
+        // Idle before the report, so that whatever the listener starts in answer is not refused as busy.
+        becomeIdle();
+        if (listener != nullptr)
+            reportEnd (*listener, result, received);
+    }
+}
+
+void HidTransferThread::becomeIdle()
+{
+    status = kIdleStatus;
+    idleEvent.signal();
+}
+
+HidDeviceManager::IHidDeviceManagerListener* HidTransferThread::listenerOrTrace() const
+{
+    auto* listener = m_pHidDevMgr->getListener();
+    if (listener == nullptr)
+        infra::debugText ("m_pHidDevMgr->m_pListene == nullptr");
+    return listener;
 }
 
 void HidTransferThread::setAnswerWaitMsForTesting (int ms) noexcept
@@ -88,17 +144,17 @@ void HidTransferThread::discardStoredPacket()
     seenSerial = packetSerial;
 }
 
-HidTransferThread::WaitOutcome HidTransferThread::waitForPacket (const std::function<bool (const std::uint8_t*)>& accept,
-                                                                 hidpacket::Packet& out)
+std::optional<int> HidTransferThread::waitForPacket (const std::function<bool (const std::uint8_t*)>& accept,
+                                                    hidpacket::Packet& out, HidDeviceManager::eResult whenTriesExhausted)
 {
     int tries = 0;
     while (tries < kMaxTries)
     {
         const bool signalled = event.wait (answerWaitMs());
         if (threadShouldExit())
-            return WaitOutcome::exiting;
+            return kTransferExiting;
         if (isAbandoned())
-            return WaitOutcome::abandoned;
+            return kTransferAbandoned;
         if (! signalled)
         {
             ++tries;
@@ -110,11 +166,11 @@ HidTransferThread::WaitOutcome HidTransferThread::waitForPacket (const std::func
         if (accept (candidate.data()))
         {
             out = candidate;
-            return WaitOutcome::accepted;
+            return std::nullopt;
         }
         ++tries;
     }
-    return WaitOutcome::triesExhausted;
+    return whenTriesExhausted;
 }
 
 bool HidTransferThread::writeReport()

@@ -28,33 +28,20 @@ namespace
     }
 } // namespace
 
-void HidSequenceManager::onProjectExportAnswer (const juce::MemoryBlock& bytes)
+void HidSequenceManager::onExportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes)
 {
-    onItemExportAnswer (projectExport, datatype::kExportProjectData, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.exportProjectDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onChordsetExportAnswer (const juce::MemoryBlock& bytes)
-{
-    onItemExportAnswer (chordsetExport, datatype::kExportChordsetData, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.exportChordsetDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
-                                             const std::function<void (int)>& report)
-{
+    auto& exporting = this->*kind.exporting;
+    const auto dataType = kind.exportType;
     if (const int code = failureCode (bytes); code != 0)
     {
         resetRequest();
-        report (code);
+        report (kind.exportResponsed, code);
         return;
     }
     if (exporting.endMarkerSent)
     {
         resetRequest();
-        report (resultcode::kSuccess);
+        report (kind.exportResponsed, resultcode::kSuccess);
         return;
     }
 
@@ -72,7 +59,7 @@ void HidSequenceManager::onItemExportAnswer (ItemExport& exporting, std::uint8_t
     {
         requestor->sendDirect (dataType, marker (kAbortMarker));
         exporting.endMarkerSent = true;
-        callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
+        callListeners ([&kind] (HidSequenceManagerListener& l) { (l.*kind.readFileErrorOccurred)(); });
         return;
     }
     if (exporting.cancelRequested.load())

@@ -18,103 +18,76 @@ namespace
 
 void HidSequenceManager::requestQueryExportableProject (const juce::File& file, int blockCount)
 {
-    if (postedElsewhere ([this, file, blockCount] { requestQueryExportableProject (file, blockCount); }))
-        return;
-    if (requestor->getCurrentDataType() == datatype::kExportProjectData)
-    {
-        infra::debugText ("Requested ExportProjectData");
-        return;
-    }
-    projectExport.source = file;
     const std::uint8_t payload[] = { static_cast<std::uint8_t> ((blockCount >> 8) & 0xFF),
                                      static_cast<std::uint8_t> (blockCount & 0xFF) };
-    requestor->setReservation (datatype::kQueryExportProject, juce::MemoryBlock (payload, sizeof (payload)),
-                               requestpriority::kEdit);
+    requestQueryExportable (projectKind, file, juce::MemoryBlock (payload, sizeof (payload)));
 }
 
 void HidSequenceManager::requestQueryExportableChordset (const juce::File& file)
 {
-    if (postedElsewhere ([this, file] { requestQueryExportableChordset (file); }))
+    const std::uint8_t payload[] = { 0x00, 0x00 };
+    requestQueryExportable (chordsetKind, file, juce::MemoryBlock (payload, sizeof (payload)));
+}
+
+void HidSequenceManager::requestQueryExportable (const ItemKind& kind, const juce::File& file, const juce::MemoryBlock& payload)
+{
+    if (postedElsewhere ([this, &kind, file, payload] { requestQueryExportable (kind, file, payload); }))
         return;
-    if (requestor->getCurrentDataType() == datatype::kExportChordsetData)
+    if (requestor->getCurrentDataType() == kind.exportType)
     {
-        infra::debugText ("Requested ExportChordsetData");
+        infra::debugText (kind.exportRunningText);
         return;
     }
-    chordsetExport.source = file;
-    const std::uint8_t payload[] = { 0x00, 0x00 };
-    requestor->setReservation (datatype::kQueryExportChordset, juce::MemoryBlock (payload, sizeof (payload)),
-                               requestpriority::kEdit);
+    (this->*kind.exporting).source = file;
+    requestor->setReservation (kind.queryType, payload, requestpriority::kEdit);
 }
 
 void HidSequenceManager::requestExportProjectData()
 {
-    if (postedElsewhere ([this] { requestExportProjectData(); }))
-        return;
-    if (projectExport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ExportProjectData");
-        return;
-    }
-    if (! reserveExport (projectExport, datatype::kExportProjectData, true))
-        callListeners ([] (HidSequenceManagerListener& l) { l.readProjectFileErrorOccurred(); });
+    requestExport (projectKind);
 }
 
 void HidSequenceManager::requestExportChordsetData()
 {
-    if (postedElsewhere ([this] { requestExportChordsetData(); }))
-        return;
-    if (chordsetExport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ExportChordsetData");
-        return;
-    }
-    if (! reserveExport (chordsetExport, datatype::kExportChordsetData, false))
-        callListeners ([] (HidSequenceManagerListener& l) { l.readChordsetFileErrorOccurred(); });
+    requestExport (chordsetKind);
 }
 
-bool HidSequenceManager::reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks)
+void HidSequenceManager::requestExport (const ItemKind& kind)
 {
+    if (postedElsewhere ([this, &kind] { requestExport (kind); }))
+        return;
+    auto& exporting = this->*kind.exporting;
+    if (exporting.cancelRequested.load())
+    {
+        infra::debugText (kind.exportCancelledText);
+        return;
+    }
     const auto block = fileblock::readFirst (exporting.source);
     if (block.isEmpty())
-        return false;
-    exporting.blocksToSend = hasFurtherBlocks ? static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]) : 0;
+    {
+        callListeners ([&kind] (HidSequenceManagerListener& l) { (l.*kind.readFileErrorOccurred)(); });
+        return;
+    }
+    exporting.blocksToSend = kind.hasFurtherBlocks ? static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]) : 0;
     exporting.blocksSent = 0;
     exporting.active = true;
     exporting.endMarkerSent = false;
-    requestor->setReservation (dataType, block, requestpriority::kBlocks);
-    return true;
+    requestor->setReservation (kind.exportType, block, requestpriority::kBlocks);
 }
 
-void HidSequenceManager::onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+void HidSequenceManager::onExportQueryAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes)
 {
     endRequest();
-    const bool project = dataType == datatype::kQueryExportProject;
-    const auto report = [this, project] (int code)
-    {
-        callListeners ([project, code] (HidSequenceManagerListener& l) {
-            if (project)
-                l.queryExportProjectResponsed (code);
-            else
-                l.queryExportChordsetResponsed (code);
-        });
-    };
-
     if (bytes.getSize() != 1)
     {
-        report (resultcode::kWrongSize);
+        report (kind.queryResponsed, resultcode::kWrongSize);
         return;
     }
     switch (static_cast<std::uint8_t> (bytes[0]))
     {
-        case kRoom:
-            if (project)
-                requestExportProjectData();
-            else
-                requestExportChordsetData();
-            return;
-        case kNoRoom: report (resultcode::kNoRoom); return;
-        case kBusy: report (resultcode::kBusy); return;
-        default: report (resultcode::kFailure); return;
+        case kRoom: requestExport (kind); return;
+        case kNoRoom: report (kind.queryResponsed, resultcode::kNoRoom); return;
+        case kBusy: report (kind.queryResponsed, resultcode::kBusy); return;
+        default: report (kind.queryResponsed, resultcode::kFailure); return;
     }
 }

@@ -3,13 +3,17 @@
 #include "RequestCodes.h"
 #include "devicelink/engine/FunctionTask.h"
 #include "infra/Log.h"
+#include "storage/ChordsetDataManager.h"
+#include "storage/ProjectDataManager.h"
 
 #include <limits>
 
 JUCE_IMPLEMENT_SINGLETON (HidSequenceManager)
 
 HidSequenceManager::HidSequenceManager()
-    : infra::TaskDrivenThread ("HidSequenceManager"), requestor (std::make_unique<HidSequenceRequestor>())
+    : infra::TaskDrivenThread ("HidSequenceManager"),
+      requestor (std::make_unique<HidSequenceRequestor> (HidSequenceRequestor::Sender(),
+                                                         [this] (std::uint8_t dataType) { requestBecameCurrent (dataType); }))
 {
     stopTimeoutMs = 10000;
     requestor->startThread (infra::toThreadPriority (0));
@@ -67,6 +71,35 @@ void HidSequenceManager::callListeners (const std::function<void (HidSequenceMan
         if (listener != nullptr)
             call (*listener);
     }
+}
+
+const HidSequenceManager::ItemKind HidSequenceManager::projectKind {
+    datatype::kQueryExportProject, datatype::kExportProjectData, datatype::kImportProjectData, true,
+    &HidSequenceManager::projectImport, &HidSequenceManager::projectExport,
+    [] () -> ItemDataManager* { return ProjectDataManager::getInstance(); },
+    "Canceling ImportProjectData", "Canceling ExportProjectData", "Requested ExportProjectData",
+    &HidSequenceManagerListener::queryExportProjectResponsed, &HidSequenceManagerListener::importProjectDataResponsed,
+    &HidSequenceManagerListener::exportProjectDataResponsed, &HidSequenceManagerListener::readProjectFileErrorOccurred
+};
+
+const HidSequenceManager::ItemKind HidSequenceManager::chordsetKind {
+    datatype::kQueryExportChordset, datatype::kExportChordsetData, datatype::kImportChordsetData, false,
+    &HidSequenceManager::chordsetImport, &HidSequenceManager::chordsetExport,
+    [] () -> ItemDataManager* { return ChordsetDataManager::getInstance(); },
+    "Canceling ImportChordsetData", "Canceling ExportChordsetData", "Requested ExportChordsetData",
+    &HidSequenceManagerListener::queryExportChordsetResponsed, &HidSequenceManagerListener::importChordsetDataResponsed,
+    &HidSequenceManagerListener::exportChordsetDataResponsed, &HidSequenceManagerListener::readChordsetFileErrorOccurred
+};
+
+const HidSequenceManager::ItemKind& HidSequenceManager::kindOf (std::uint8_t dataType)
+{
+    // Project data types are 0x00 to 0x05, chord-set data types 0x50 to 0x55.
+    return dataType < datatype::kGetPatternInfo ? projectKind : chordsetKind;
+}
+
+void HidSequenceManager::report (void (HidSequenceManagerListener::*responsed) (int), int code)
+{
+    callListeners ([responsed, code] (HidSequenceManagerListener& l) { (l.*responsed) (code); });
 }
 
 void HidSequenceManager::setProgressForward (double value)
@@ -223,13 +256,13 @@ void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::Memory
         case datatype::kDeleteChordset:
         case datatype::kRenameChordset: onItemEditAnswer (dataType, bytes); break;
         case datatype::kQueryExportProject:
-        case datatype::kQueryExportChordset: onExportQueryAnswer (dataType, bytes); break;
+        case datatype::kQueryExportChordset: onExportQueryAnswer (kindOf (dataType), bytes); break;
         case datatype::kGetProjectInfo:
         case datatype::kGetChordsetInfo: onListAnswer (dataType, bytes); break;
-        case datatype::kImportProjectData: onProjectImportAnswer (bytes); break;
-        case datatype::kImportChordsetData: onChordsetImportAnswer (bytes); break;
-        case datatype::kExportProjectData: onProjectExportAnswer (bytes); break;
-        case datatype::kExportChordsetData: onChordsetExportAnswer (bytes); break;
+        case datatype::kImportProjectData:
+        case datatype::kImportChordsetData: onImportAnswer (kindOf (dataType), bytes); break;
+        case datatype::kExportProjectData:
+        case datatype::kExportChordsetData: onExportAnswer (kindOf (dataType), bytes); break;
         case datatype::kGetPatternInfo:
         case datatype::kImportPatternData:
         case datatype::kQueryExportPattern:
@@ -247,53 +280,86 @@ void HidSequenceManager::onVersionInfoAnswer (const juce::MemoryBlock&)
 }
 
 //==============================================================================
-void HidSequenceManager::actionListenerCallback (const juce::String& message)
+namespace
 {
-    if (message != HidSequenceRequestor::kSendRequestMessage)
+    using StartedCallback = void (HidSequenceManagerListener::*)();
+
+    /** The listener call that announces a request of this data type; nullptr for requests
+        that are not announced. */
+    StartedCallback startedCallbackFor (std::uint8_t dataType)
+    {
+        switch (dataType)
+        {
+            case datatype::kDeleteProject: return &HidSequenceManagerListener::deleteProjectRequestStarted;
+            case datatype::kRenameProject: return &HidSequenceManagerListener::renameProjectRequestStarted;
+            case datatype::kDeleteChordset: return &HidSequenceManagerListener::deleteChordsetRequestStarted;
+            case datatype::kRenameChordset: return &HidSequenceManagerListener::renameChordsetRequestStarted;
+            case datatype::kImportProjectData: return &HidSequenceManagerListener::importProjectDataRequestStarted;
+            case datatype::kExportProjectData: return &HidSequenceManagerListener::exportProjectDataRequestStarted;
+            case datatype::kImportChordsetData: return &HidSequenceManagerListener::importChordsetDataRequestStarted;
+            case datatype::kExportChordsetData: return &HidSequenceManagerListener::exportChordsetDataRequestStarted;
+            default: return nullptr;
+        }
+    }
+} // namespace
+
+HidSequenceManager::TransferWatch HidSequenceManager::getTransferWatch() noexcept
+{
+    return { &progress, &finished, [this] { requestCancel(); } };
+}
+
+void HidSequenceManager::requestBecameCurrent (std::uint8_t dataType)
+{
+    if (startedCallbackFor (dataType) == nullptr)
         return;
 
-    const auto startSimple = [this] (void (HidSequenceManagerListener::*started)())
+    // A block transfer is announced once, at its first block, and not when it was
+    // cancelled before it went out.
+    const auto& kind = kindOf (dataType);
+    const bool importing = dataType == kind.importType;
+    if (importing || dataType == kind.exportType)
     {
-        progress = 0.0;
-        finished = false;
-        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
-    };
-    const auto startBlocks = [this] (std::atomic<bool>& active, const std::atomic<bool>& cancelled, int timerId,
-                                     void (HidSequenceManagerListener::*started)())
-    {
+        auto& active = importing ? (this->*kind.import).active : (this->*kind.exporting).active;
+        const auto& cancelled = importing ? (this->*kind.import).cancelRequested : (this->*kind.exporting).cancelRequested;
         if (! active.load() || cancelled.load())
             return;
-        progress = 0.0;
-        finished = false;
-        startTimer (timerId, kProgressIntervalMs);
         active = false;
-        callListeners ([started] (HidSequenceManagerListener& l) { (l.*started)(); });
-    };
-
-    switch (requestor->getCurrentDataType())
-    {
-        case datatype::kDeleteProject: startSimple (&HidSequenceManagerListener::deleteProjectRequestStarted); break;
-        case datatype::kRenameProject: startSimple (&HidSequenceManagerListener::renameProjectRequestStarted); break;
-        case datatype::kDeleteChordset: startSimple (&HidSequenceManagerListener::deleteChordsetRequestStarted); break;
-        case datatype::kRenameChordset: startSimple (&HidSequenceManagerListener::renameChordsetRequestStarted); break;
-        case datatype::kImportProjectData:
-            startBlocks (projectImport.active, projectImport.cancelRequested, kImportProgressTimer,
-                         &HidSequenceManagerListener::importProjectDataRequestStarted);
-            break;
-        case datatype::kExportProjectData:
-            startBlocks (projectExport.active, projectExport.cancelRequested, kExportProgressTimer,
-                         &HidSequenceManagerListener::exportProjectDataRequestStarted);
-            break;
-        case datatype::kImportChordsetData:
-            startBlocks (chordsetImport.active, chordsetImport.cancelRequested, kImportProgressTimer,
-                         &HidSequenceManagerListener::importChordsetDataRequestStarted);
-            break;
-        case datatype::kExportChordsetData:
-            startBlocks (chordsetExport.active, chordsetExport.cancelRequested, kExportProgressTimer,
-                         &HidSequenceManagerListener::exportChordsetDataRequestStarted);
-            break;
-        default: break;
     }
+
+    progress = 0.0;
+    finished = false;
+    const juce::ScopedLock sl (startedLock);
+    startedRequests.push_back (dataType);
+}
+
+std::optional<std::uint8_t> HidSequenceManager::takeStartedRequest()
+{
+    const juce::ScopedLock sl (startedLock);
+    if (startedRequests.empty())
+        return std::nullopt;
+    const auto dataType = startedRequests.front();
+    startedRequests.pop_front();
+    return dataType;
+}
+
+void HidSequenceManager::actionListenerCallback (const juce::String& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (message != HidSequenceRequestor::kSendRequestMessage)
+        return;
+    // Every request that became current broadcasts once, but only the announced ones were
+    // queued; a queued request is announced at the first broadcast after it, even when its
+    // answer has already come.
+    const auto dataType = takeStartedRequest();
+    if (! dataType)
+        return;
+
+    const bool importing = *dataType == datatype::kImportProjectData || *dataType == datatype::kImportChordsetData;
+    const bool exporting = *dataType == datatype::kExportProjectData || *dataType == datatype::kExportChordsetData;
+    // A transfer that has already ended needs no progress updates.
+    if ((importing || exporting) && ! finished.load())
+        startTimer (importing ? kImportProgressTimer : kExportProgressTimer, kProgressIntervalMs);
+    callListeners ([started = startedCallbackFor (*dataType)] (HidSequenceManagerListener& l) { (l.*started)(); });
 }
 
 void HidSequenceManager::updateBlockProgress (int timerId)

@@ -8,15 +8,20 @@
 // last registered to the first.
 //
 // Threads: addListener, the "SendRequest" action and the progress timers on the
-// message thread; isConnected, getProgress and isFinished from any thread.
+// message thread; isConnected, getProgress, isFinished and getTransferWatch from any
+// thread. When a request becomes current the requestor thread clears the finished flag
+// before the request is sent, so an answer that comes before the message thread runs
+// is never undone.
 // Created by getInstance (at start-up, after the engine, then registered as the
 // engine's listener); deleted by the framework's deleted-at-shutdown list after the
 // engine has been stopped and deleted, or by deleteInstance.
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "HidSequenceManagerListener.h"
 #include "HidSequenceRequestor.h"
@@ -47,6 +52,18 @@ public:
         ends it, which the window clears once it has seen it. Any thread. */
     const std::atomic<double>& progressValue() const noexcept { return progress; }
     std::atomic<bool>& finishedFlag() noexcept { return finished; }
+
+    /** What a progress window watches: the running operation's progress (0 to 1) and its
+        finished flag (cleared when a delete, rename, import or export becomes current, set
+        when it ends), and what its Cancel calls (requestCancel). Any thread; the values live
+        as long as the request layer. */
+    struct TransferWatch
+    {
+        const std::atomic<double>* progress;
+        std::atomic<bool>* finished;
+        std::function<void()> cancel;
+    };
+    TransferWatch getTransferWatch() noexcept;
 
     /** Pages clear the reservation through it when they abandon an operation. */
     HidSequenceRequestor& getRequestor() noexcept { return *requestor; }
@@ -99,6 +116,7 @@ public:
 private:
     struct ItemImport;
     struct ItemExport;
+    struct ItemKind;
     /** The posting rule: false on the task thread; otherwise posts f there and returns true. */
     bool postedElsewhere (std::function<void()> f);
     void callListeners (const std::function<void (HidSequenceManagerListener&)>& call);
@@ -110,22 +128,17 @@ private:
 
     // Answer handlers, on the task thread.
     void onItemEditAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
-    void onExportQueryAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    void onExportQueryAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void onVersionInfoAnswer (const juce::MemoryBlock& bytes);
     void onListAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
-    void onProjectImportAnswer (const juce::MemoryBlock& bytes);
-    void onChordsetImportAnswer (const juce::MemoryBlock& bytes);
-    /** What the two import handlers share; 'report' reaches the listeners with a result code. */
-    void onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType, bool takesFurtherBlocks,
-                             const juce::MemoryBlock& bytes, const std::function<void (int)>& report);
-    void reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number);
-    void onProjectExportAnswer (const juce::MemoryBlock& bytes);
-    void onChordsetExportAnswer (const juce::MemoryBlock& bytes);
-    /** What the two export handlers share; 'report' reaches the listeners with a result code. */
-    void onItemExportAnswer (ItemExport& exporting, std::uint8_t dataType, const juce::MemoryBlock& bytes,
-                             const std::function<void (int)>& report);
-    /** Reserves the export of block 0 of the source file; false when it cannot be read. */
-    bool reserveExport (ItemExport& exporting, std::uint8_t dataType, bool hasFurtherBlocks);
+    /** The kind whose query, import or export has this data type. */
+    static const ItemKind& kindOf (std::uint8_t dataType);
+    void requestImport (const ItemKind& kind, std::uint8_t number);
+    void onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
+    void requestQueryExportable (const ItemKind& kind, const juce::File& file, const juce::MemoryBlock& payload);
+    void requestExport (const ItemKind& kind);
+    void onExportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
+    void report (void (HidSequenceManagerListener::*responsed) (int), int code);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
     void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
@@ -134,6 +147,10 @@ private:
     void requestRename (std::uint8_t dataType, std::uint8_t number, const juce::String& name);
     void setProgressForward (double value);
 
+    /** Requestor thread: a request became current and is about to be sent. */
+    void requestBecameCurrent (std::uint8_t dataType);
+    /** The first request that became current and whose "SendRequest" is not yet handled. */
+    std::optional<std::uint8_t> takeStartedRequest();
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerId) override;
     void updateBlockProgress (int timerId);
@@ -174,14 +191,33 @@ private:
 
     ItemImport chordsetImport;
 
-    // The last accepted list answers, to tell whether a list changed (task thread).
-    juce::MemoryBlock cachedProjectInfo;
-    juce::MemoryBlock cachedChordsetInfo;
-
     ItemExport chordsetExport;
+
+    /** What tells projects and chord sets apart in their block transfers; one of each. */
+    struct ItemKind
+    {
+        std::uint8_t queryType, exportType, importType;
+        bool hasFurtherBlocks; ///< a project's "se" blocks after block 0
+        ItemImport HidSequenceManager::*import;
+        ItemExport HidSequenceManager::*exporting;
+        ItemDataManager* (*dataManager)();
+        const char* importCancelledText;
+        const char* exportCancelledText;
+        const char* exportRunningText;
+        void (HidSequenceManagerListener::*queryResponsed) (int);
+        void (HidSequenceManagerListener::*importResponsed) (int);
+        void (HidSequenceManagerListener::*exportResponsed) (int);
+        void (HidSequenceManagerListener::*readFileErrorOccurred)();
+    };
+    static const ItemKind projectKind;
+    static const ItemKind chordsetKind;
 
     juce::File patternExportFile;              ///< task thread
     std::atomic<bool> patternImportRunning { false };
+
+    // Requests that became current, in order, until their "SendRequest" reaches the message thread.
+    juce::CriticalSection startedLock;
+    std::deque<std::uint8_t> startedRequests;
 
     std::unique_ptr<HidSequenceRequestor> requestor;
 

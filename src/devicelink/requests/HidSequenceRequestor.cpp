@@ -5,6 +5,8 @@
 #include "infra/Log.h"
 #include "infra/TaskDrivenThread.h"
 
+#include <thread>
+
 namespace
 {
     bool sendThroughEngine (std::uint8_t dataType, const juce::MemoryBlock& bytes)
@@ -15,8 +17,10 @@ namespace
     }
 } // namespace
 
-HidSequenceRequestor::HidSequenceRequestor (Sender s)
-    : juce::Thread ("HidSequenceRequestor"), sender (s ? std::move (s) : Sender (&sendThroughEngine))
+HidSequenceRequestor::HidSequenceRequestor (Sender s, BecameCurrent onBecameCurrent)
+    : juce::Thread ("HidSequenceRequestor"),
+      sender (s ? std::move (s) : Sender (&sendThroughEngine)),
+      becameCurrent (std::move (onBecameCurrent))
 {
 }
 
@@ -47,6 +51,10 @@ void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::Me
         reservedData = data;
     reservedPriority = infra::clampThreadPriority (newPriority, "HidSequenceRequestor::setReservation");
     infra::debugFormatted ("setReq dataType => 0x%02x", dataType);
+    // Woken now, the thread's pause starts with the reservation, not at its next poll: a
+    // reservation made right after the previous request ended (the export of block 0 after
+    // the query) would otherwise wait for up to a whole poll more.
+    notify();
 }
 
 void HidSequenceRequestor::clearReservation()
@@ -93,9 +101,20 @@ void HidSequenceRequestor::endCurrent()
     notify();
 }
 
+void HidSequenceRequestor::waitForPace()
+{
+    // The pace counts from the previous hand-over, not from the answer that asks for the
+    // next block: the handshake of the previous block and its answer take place within
+    // the pause instead of adding to it.
+    const std::lock_guard<std::mutex> guard (paceLock);
+    const auto due = lastSend + std::chrono::milliseconds (kPaceMs);
+    std::this_thread::sleep_until (due);
+    lastSend = Clock::now();
+}
+
 void HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
-    juce::Thread::sleep (kPaceMs);
+    waitForPace();
     sender (dataType, bytes);
     infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
 }
@@ -133,6 +152,11 @@ void HidSequenceRequestor::run()
             }
             if (dataType != datatype::kNone)
             {
+                // Before the send: whatever the request's answer sets must not be undone
+                // by its own start.
+                if (becameCurrent)
+                    becameCurrent (dataType);
+                waitForPace(); // passed already by the pause above; starts the pace of follow-ups
                 sender (dataType, data);
                 sendActionMessage (kSendRequestMessage);
                 infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));

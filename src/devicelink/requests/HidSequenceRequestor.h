@@ -6,19 +6,23 @@
 // task thread, this thread and the pages; every access takes the requestor's lock.
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class HidSequenceRequestor : public juce::Thread, public juce::ActionBroadcaster
 {
 public:
     /** How a block reaches the device; by default the transfer engine's send. */
     using Sender = std::function<bool (std::uint8_t dataType, const juce::MemoryBlock& bytes)>;
+    /** Told on this thread that a request has become current, before its block is sent. */
+    using BecameCurrent = std::function<void (std::uint8_t dataType)>;
 
     static constexpr int kPaceMs = 50;
     static constexpr const char* kSendRequestMessage = "SendRequest";
 
-    explicit HidSequenceRequestor (Sender sender = {});
+    explicit HidSequenceRequestor (Sender sender = {}, BecameCurrent becameCurrent = {});
     /** Asks the thread to exit, waits 3000 ms, then stops it with 1000 ms. */
     ~HidSequenceRequestor() override;
 
@@ -36,19 +40,28 @@ public:
     /** Ends the current request (0xFF) and wakes the thread so the next one goes out at once. */
     void endCurrent();
 
-    /** A follow-up block within the current request: 50 ms pause, then the engine. */
+    /** A follow-up block within the current request: waits until 50 ms have passed since
+        the previous block went to the engine, then hands it over. May block; request layer's
+        task thread. */
     void sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
     /** "[%H:%M:%S.mmm] ", the prefix of the request layer's debugger lines. */
     static juce::String timePrefix();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void run() override;
+    /** Sleeps until the pace allows the next block, then marks it as handed over now. */
+    void waitForPace();
 
     Sender sender;
+    BecameCurrent becameCurrent;
     juce::CriticalSection lock;
     std::uint8_t reservedDataType = 0xFF;
     juce::MemoryBlock reservedData;
     int reservedPriority = 0;
     std::uint8_t currentDataType = 0xFF;
+    Clock::time_point lastSend {}; ///< guarded by paceLock
+    std::mutex paceLock;
 };

@@ -54,30 +54,24 @@ namespace
 
 void HidSequenceManager::requestImportProjectData (std::uint8_t number)
 {
-    if (postedElsewhere ([this, number] { requestImportProjectData (number); }))
-        return;
-    if (projectImport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ImportProjectData");
-        return;
-    }
-    reserveImport (projectImport, datatype::kImportProjectData, number);
+    requestImport (projectKind, number);
 }
 
 void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
 {
-    if (postedElsewhere ([this, number] { requestImportChordsetData (number); }))
-        return;
-    if (chordsetImport.cancelRequested.load())
-    {
-        infra::debugText ("Canceling ImportChordsetData");
-        return;
-    }
-    reserveImport (chordsetImport, datatype::kImportChordsetData, number);
+    requestImport (chordsetKind, number);
 }
 
-void HidSequenceManager::reserveImport (ItemImport& import, std::uint8_t dataType, std::uint8_t number)
+void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t number)
 {
+    if (postedElsewhere ([this, &kind, number] { requestImport (kind, number); }))
+        return;
+    auto& import = this->*kind.import;
+    if (import.cancelRequested.load())
+    {
+        infra::debugText (kind.importCancelledText);
+        return;
+    }
     import.active = true;
     import.index = number;
     import.expectedBlocks = 0;
@@ -85,7 +79,7 @@ void HidSequenceManager::reserveImport (ItemImport& import, std::uint8_t dataTyp
     import.firstBlockReceived = false;
     import.writeFailed = false;
     const std::uint8_t payload[] = { number, 0x00 };
-    requestor->setReservation (dataType, juce::MemoryBlock (payload, sizeof (payload)), requestpriority::kBlocks);
+    requestor->setReservation (kind.importType, juce::MemoryBlock (payload, sizeof (payload)), requestpriority::kBlocks);
 }
 
 void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn)
@@ -94,24 +88,11 @@ void HidSequenceManager::sendImportVerdict (std::uint8_t dataType, std::uint8_t 
     requestor->sendDirect (dataType, juce::MemoryBlock (verdict, sizeof (verdict)));
 }
 
-void HidSequenceManager::onProjectImportAnswer (const juce::MemoryBlock& bytes)
+void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes)
 {
-    onItemImportAnswer (projectImport, *ProjectDataManager::getInstance(), datatype::kImportProjectData, true, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.importProjectDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onChordsetImportAnswer (const juce::MemoryBlock& bytes)
-{
-    onItemImportAnswer (chordsetImport, *ChordsetDataManager::getInstance(), datatype::kImportChordsetData, false, bytes, [this] (int code) {
-        callListeners ([code] (HidSequenceManagerListener& l) { l.importChordsetDataResponsed (code); });
-    });
-}
-
-void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager& data, std::uint8_t dataType,
-                                             bool takesFurtherBlocks, const juce::MemoryBlock& bytes,
-                                             const std::function<void (int)>& report)
-{
+    auto& import = this->*kind.import;
+    auto& data = *kind.dataManager();
+    const auto dataType = kind.importType;
     const auto size = bytes.getSize();
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
 
@@ -130,13 +111,13 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
         finished = true;
         import.cancelRequested = false;
         endRequest();
-        report (code);
+        report (kind.importResponsed, code);
         return;
     }
     if (size == 1)
     {
         resetRequest();
-        report (codeForFailedStatus (b[0]));
+        report (kind.importResponsed, codeForFailedStatus (b[0]));
         return;
     }
     if (size > 1 && (import.cancelRequested.load() || import.writeFailed))
@@ -148,13 +129,13 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     bool written = false;
     if (isFirstBlock (bytes))
     {
-        import.expectedBlocks = takesFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
+        import.expectedBlocks = kind.hasFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
         import.receivedBlocks = 0;
         import.firstBlockReceived = true;
         written = data.startTemporaryFile (bytes);
     }
     // A further block belongs after a block 0 of this import, never onto an older file.
-    else if (takesFurtherBlocks && isFurtherBlock (bytes) && import.firstBlockReceived)
+    else if (kind.hasFurtherBlocks && isFurtherBlock (bytes) && import.firstBlockReceived)
     {
         ++import.receivedBlocks;
         written = data.appendToTemporaryFile (bytes);
@@ -162,7 +143,7 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     else
     {
         resetRequest();
-        report (resultcode::kFailure);
+        report (kind.importResponsed, resultcode::kFailure);
         return;
     }
 
@@ -170,7 +151,7 @@ void HidSequenceManager::onItemImportAnswer (ItemImport& import, ItemDataManager
     {
         import.writeFailed = true;
         sendImportVerdict (dataType, import.index, false);
-        report (resultcode::kFailure);
+        report (kind.importResponsed, resultcode::kFailure);
         return;
     }
     sendImportVerdict (dataType, import.index, true);

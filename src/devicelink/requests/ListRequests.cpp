@@ -1,6 +1,6 @@
 // The device's project list (data type 0x00) and chord-set list (0x50). An accepted
 // answer rebuilds the device-side list model and stores the trailer values in the data
-// manager; the bytes of the last accepted answer tell whether anything changed.
+// manager; the list model tells whether its rows changed.
 #include "HidSequenceManager.h"
 
 #include "RequestCodes.h"
@@ -88,16 +88,11 @@ void HidSequenceManager::onListAnswer (std::uint8_t dataType, const juce::Memory
         return;
     }
 
-    auto& cached = project ? cachedProjectInfo : cachedChordsetInfo;
-    if (bytes == cached)
-    {
-        report (resultcode::kSuccess, false);
-        return;
-    }
-    cached = bytes;
-
+    // The trailer is stored from every accepted answer: a page forgets the capacities when
+    // it empties its list, and an identical answer must bring them back as well as the rows.
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
     const auto* trailer = b + 1 + layout.entrySize * b[0];
+    bool changed = false;
     if (project)
     {
         auto* data = ProjectDataManager::getInstance();
@@ -105,12 +100,15 @@ void HidSequenceManager::onListAnswer (std::uint8_t dataType, const juce::Memory
         data->setRemainingPatternCapacity ((trailer[1] << 8) | trailer[2]);
         data->setCurrentProjectId (trailer[3]);
         // The current project is stored before the rows are built: it decides how they are drawn.
-        PelkoProjectListModel::getInstance()->update (bytes);
+        changed = PelkoProjectListModel::getInstance()->update (bytes);
     }
     else
     {
         ChordsetDataManager::getInstance()->setRemainingChordsetCapacity (trailer[0]);
-        PelkoChordsetListModel::getInstance()->update (bytes);
+        changed = PelkoChordsetListModel::getInstance()->update (bytes);
     }
-    report (resultcode::kSuccess, true);
+    // "Changed" is whether the rows changed; the list model keeps the block it was built
+    // from and forgets it when a page empties it, so an emptied list is refilled by the
+    // next answer even when the device's content is the same.
+    report (resultcode::kSuccess, changed);
 }
