@@ -620,9 +620,7 @@ void TransferPage::exportStarted()
 
 void TransferPage::openProgressWindow (const juce::String& windowTitle, const juce::String& message, bool hasCancel)
 {
-    auto* manager = HidSequenceManager::getInstance();
+    const auto watch = HidSequenceManager::getInstance()->getTransferWatch();
     // The window deletes itself when it ends.
-    (new AppProgressWindow (windowTitle, message, hasCancel, &manager->progressValue(), &manager->finishedFlag(),
-                            [] { HidSequenceManager::getInstance()->requestCancel(); }))
-        ->launch();
+    (new AppProgressWindow (windowTitle, message, hasCancel, watch.progress, watch.finished, watch.cancel))->launch();
 }

@@ -171,18 +171,10 @@ TEST_F (TransferChecksTest, TheDevicesAnswersAreToldAsTheyShouldBe)
             case Action::importItem: click (shown.getImportButton()); break;
             case Action::exportFile: click (shown.getExportButton()); break;
         }
-        auto* box = waitForAlert (c.title, kTransferMs);
         // The progress window of a delete or rename has the same title; the box comes after it.
-        EXPECT_TRUE (pumpUntil ([&] {
-            box = nullptr;
-            for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
-                if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                    if (a->isVisible() && ! isProgressWindow (a) && a->getName() == c.title && a->getNumButtons() == 1)
-                        box = a;
-            return box != nullptr;
-        }, kTransferMs));
-        if (box != nullptr)
-            EXPECT_EQ (alertText (box), c.text);
+        auto* box = waitForAlert (c.title, kTransferMs);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (alertText (box), c.text);
         device->faults().apply ({});
         closeAlertWindows();
         EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));

@@ -116,7 +116,9 @@ TransferPage& TransferPageFixture::showPage (Kind kind)
 
     }
     if (device != nullptr && device->isConnected())
+    {
         EXPECT_TRUE (waitForDeviceList (kind));
+    }
     return shown;
 }
 
@@ -207,7 +209,7 @@ juce::AlertWindow* TransferPageFixture::waitForAlert (const juce::String& title,
         found = nullptr;
         for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                if (alert->isVisible() && alert->getName() == title)
+                if (alert->isVisible() && ! isProgressWindow (alert) && alert->getName() == title)
                     found = alert;
         return found != nullptr;
     }, timeoutMs);

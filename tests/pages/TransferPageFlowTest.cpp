@@ -118,7 +118,9 @@ TEST_F (TransferFlowTest, ExportPutsTheFileOnTheDeviceAndListsIt)
             for (const auto& p : device->snapshot().projects)
             {
                 if (p.second.name() == c.name)
+                {
                     EXPECT_EQ (static_cast<int> (p.second.patterns.size()), c.patterns);
+                }
             }
         EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
     }
@@ -274,7 +276,9 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         // Nothing partial on either side.
         EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false).size(), filesBefore);
         if (c.direction == Direction::exportToDevice)
+        {
             EXPECT_FALSE (deviceHoldsName (device->snapshot(), c.kind, itemName));
+        }
 
         // The next transfer works without a restart.
         const auto next = importThroughPage (c.kind, c.kind == Kind::project ? "EMPTY" : "NEO SOUL");

@@ -48,10 +48,6 @@ public:
     bool isConnected() const noexcept { return connected.load(); }
     double getProgress() const noexcept { return progress.load(); }
     bool isFinished() const noexcept { return finished.load(); }
-    /** What a progress window watches: the transfer's progress (0..1) and the flag that
-        ends it, which the window clears once it has seen it. Any thread. */
-    const std::atomic<double>& progressValue() const noexcept { return progress; }
-    std::atomic<bool>& finishedFlag() noexcept { return finished; }
 
     /** What a progress window watches: the running operation's progress (0 to 1) and its
         finished flag (cleared when a delete, rename, import or export becomes current, set
