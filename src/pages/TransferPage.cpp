@@ -6,6 +6,7 @@
 #include "PageFrame.h"
 #include "ShowWarning.h"
 #include "devicelink/requests/HidSequenceManager.h"
+#include "devicelink/requests/RequestCodes.h"
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
@@ -13,10 +14,6 @@
 
 namespace
 {
-constexpr int kSuccess = 174;
-constexpr int kNoRoom = 2001;
-constexpr int kBusy = 2005;
-
 // Data types of a kind, counted from its info request.
 constexpr int kDeleteOffset = 1;
 constexpr int kRenameOffset = 2;
@@ -346,19 +343,28 @@ bool TransferPage::acceptNewName (const juce::String& newName)
     return false;
 }
 
+juce::String TransferPage::deviceItemRefusal (const juce::String& action, int idNow) const
+{
+    if (! HidSequenceManager::getInstance()->isConnected())
+        return refusal (action, "Quillby is not connected.");
+    // The item in use is the one the dialog was opened for; existence counts for the item selected now.
+    if (ops->itemInUse() >= 0 && selectedDeviceId == ops->itemInUse())
+        return refusal (action, "The " + kind.itemWord + " is being used by Quillby.");
+    if (! ops->idExistsOnDevice (idNow))
+        return refusal (action, "The " + kind.itemWord + " does not exist.");
+    return {};
+}
+
 void TransferPage::renameDeviceItem (const juce::String& newName)
 {
-    const auto boxTitle = title ("Rename");
     // The list may have changed while the dialog was open: the item selected now counts.
     const int idNow = deviceList->getSelectedId();
-    if (! HidSequenceManager::getInstance()->isConnected())
-        warn (boxTitle, refusal ("rename", "Quillby is not connected."));
-    else if (ops->itemInUse() >= 0 && selectedDeviceId == ops->itemInUse())
-        warn (boxTitle, refusal ("rename", "The " + kind.itemWord + " is being used by Quillby."));
-    else if (! ops->idExistsOnDevice (idNow))
-        warn (boxTitle, refusal ("rename", "The " + kind.itemWord + " does not exist."));
-    else if (ops->nameExistsOnDevice (newName))
-        warn (boxTitle, refusal ("rename", "A " + kind.itemWord + " with the same name already exists."));
+    auto refused = deviceItemRefusal ("rename", idNow);
+    if (refused.isEmpty() && ops->nameExistsOnDevice (newName))
+        refused = refusal ("rename", "A " + kind.itemWord + " with the same name already exists.");
+
+    if (refused.isNotEmpty())
+        warn (title ("Rename"), refused);
     else
         ops->requestRename (static_cast<std::uint8_t> (idNow), newName);
 }
@@ -404,14 +410,9 @@ void TransferPage::deleteOnDevice()
 
 void TransferPage::deleteConfirmedOnDevice()
 {
-    const auto boxTitle = title ("Delete");
     const int idNow = deviceList->getSelectedId();
-    if (! HidSequenceManager::getInstance()->isConnected())
-        warn (boxTitle, refusal ("delete", "Quillby is not connected."));
-    else if (ops->itemInUse() >= 0 && selectedDeviceId == ops->itemInUse())
-        warn (boxTitle, refusal ("delete", "The " + kind.itemWord + " is being used by Quillby."));
-    else if (! ops->idExistsOnDevice (idNow))
-        warn (boxTitle, refusal ("delete", "The " + kind.itemWord + " does not exist."));
+    if (const auto refused = deviceItemRefusal ("delete", idNow); refused.isNotEmpty())
+        warn (title ("Delete"), refused);
     else
         ops->requestDelete (static_cast<std::uint8_t> (idNow));
 }
@@ -517,7 +518,7 @@ void TransferPage::infoResponsed (int code, bool changed)
     if (postedToMessageThread ([code, changed] (TransferPage& p) { p.infoResponsed (code, changed); }))
         return;
 
-    if (code == kSuccess)
+    if (code == resultcode::kSuccess)
     {
         FlashingMessage::getInstance()->setMessage ({});
         if (changed)
@@ -529,7 +530,7 @@ void TransferPage::infoResponsed (int code, bool changed)
     else
     {
         const auto prefix = "Get " + kind.titleWord + " Info | ";
-        FlashingMessage::getInstance()->setMessage (prefix + (code == kBusy ? juce::String ("Quillby is busy.") : communicationError (code)));
+        FlashingMessage::getInstance()->setMessage (prefix + (code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code)));
     }
 }
 
@@ -537,16 +538,16 @@ void TransferPage::deleteResponsed (int code)
 {
     if (postedToMessageThread ([code] (TransferPage& p) { p.deleteResponsed (code); }))
         return;
-    if (code != kSuccess)
-        warn (title ("Delete"), code == kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+    if (code != resultcode::kSuccess)
+        warn (title ("Delete"), code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
 }
 
 void TransferPage::renameResponsed (int code)
 {
     if (postedToMessageThread ([code] (TransferPage& p) { p.renameResponsed (code); }))
         return;
-    if (code != kSuccess)
-        warn (title ("Rename"), code == kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+    if (code != resultcode::kSuccess)
+        warn (title ("Rename"), code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
 }
 
 void TransferPage::importResponsed (int code)
@@ -554,21 +555,21 @@ void TransferPage::importResponsed (int code)
     if (postedToMessageThread ([code] (TransferPage& p) { p.importResponsed (code); }))
         return;
     runningTransfer.clear();
-    if (code == kSuccess)
+    if (code == resultcode::kSuccess)
         pcList->refresh();
     else
-        warn ({}, code == kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+        warn ({}, code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
 }
 
 void TransferPage::queryExportResponsed (int code)
 {
     if (postedToMessageThread ([code] (TransferPage& p) { p.queryExportResponsed (code); }))
         return;
-    if (code == kSuccess)
+    if (code == resultcode::kSuccess)
         return;
-    if (code == kBusy)
+    if (code == resultcode::kBusy)
         warn ({}, "Quillby is busy.");
-    else if (code == kNoRoom)
+    else if (code == resultcode::kNoRoom)
         warn ({}, "Cannot load the " + kind.itemWord + ". Not enough space on Quillby.");
     else
         warn ({}, communicationError (code));
@@ -579,7 +580,7 @@ void TransferPage::exportResponsed (int code)
     if (postedToMessageThread ([code] (TransferPage& p) { p.exportResponsed (code); }))
         return;
     runningTransfer.clear();
-    if (code != kSuccess)
+    if (code != resultcode::kSuccess)
         warn ({}, communicationError (code));
 }
 

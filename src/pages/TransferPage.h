@@ -106,6 +106,8 @@ private:
     /** Checks 1 to 3 of a new name; false (after telling the user) when one fails. */
     bool acceptNewName (const juce::String& newName);
     void renameDeviceItem (const juce::String& newName);
+    /** The first of the device-side checks of a rename or delete that fails ("" when none). */
+    juce::String deviceItemRefusal (const juce::String& action, int idNow) const;
     void renameComputerFile (const juce::File& file, const juce::String& newName);
 
     std::unique_ptr<juce::AlertWindow> openConfirmation (const juce::String& name,
