@@ -235,7 +235,7 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         SCOPED_TRACE (c.title + juce::String (c.how == Interruption::cancel ? " cancel" : " unplug"));
         auto& shown = showPage (c.kind);
         // Slow packets so that the transfer is still running when it is interrupted.
-        device->faults().setPacketDelayMs (c.kind == Kind::project ? 20 : 300);
+        device->faults().setPacketDelayMs (c.kind == Kind::project ? 20 : 2000);
         const auto filesBefore = dataDirectory.findChildFiles (juce::File::findFiles, false).size();
         const auto itemName = c.direction == Direction::import ? (c.kind == Kind::project ? "BIG ONE" : "POP BASICS")
                                                                : (c.kind == Kind::project ? "BIG FILE" : "SET FILE");
