@@ -1,45 +1,90 @@
-# The JUCE modules are compiled once into one static library, quillby_juce,
-# which the application, the tools, the tests and the benchmarks all link.
-add_library(quillby_juce STATIC)
+# The JUCE modules are compiled once, into three static libraries, so that the linker
+# keeps the layers apart: a core library cannot call what it does not link.
+#   quillby_juce_core   core, events, data structures: every library and tool links it
+#   quillby_juce_audio  MIDI messages, files and outputs: the pattern conversion
+#   quillby_juce_gui    graphics and components: the pages and the application only
+# Every JUCE setting lives in quillby_juce_config, which all three carry, so that every
+# translation unit sees the same JUCE configuration.
+add_library(quillby_juce_config INTERFACE)
+target_compile_definitions(quillby_juce_config INTERFACE
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_JACK=0
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+target_link_libraries(quillby_juce_config INTERFACE
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
 
-target_link_libraries(quillby_juce
-    PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_audio_basics
-        juce::juce_audio_devices
-    PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags)
+# quillby_juce_library(<name> MODULES ... [LINK ...])
+# A static library of JUCE modules. The modules' sources compile into it; its users get
+# the modules' include paths and definitions (JUCE_MODULE_AVAILABLE_...), not their sources.
+function(quillby_juce_library name)
+    cmake_parse_arguments(J "" "" "MODULES;LINK" ${ARGN})
+    add_library(${name} STATIC)
+    list(TRANSFORM J_MODULES PREPEND "juce::" OUTPUT_VARIABLE _module_targets)
+    target_link_libraries(${name} PRIVATE ${_module_targets} PUBLIC quillby_juce_config ${J_LINK})
+    target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
 
-target_compile_definitions(quillby_juce
-    PUBLIC
-        JUCE_STANDALONE_APPLICATION=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_JACK=0
-        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-    INTERFACE
-        $<TARGET_PROPERTY:quillby_juce,COMPILE_DEFINITIONS>)
-
-target_include_directories(quillby_juce
-    INTERFACE $<TARGET_PROPERTY:quillby_juce,INCLUDE_DIRECTORIES>)
-
-# The modules' own link needs (X11 is loaded at run time by JUCE).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUILLBY_JUCE_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig alsa libpng libjpeg zlib)
-target_link_libraries(quillby_juce PUBLIC PkgConfig::QUILLBY_JUCE_DEPS pthread dl rt)
 
-set_target_properties(quillby_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+quillby_juce_library(quillby_juce_core
+    MODULES juce_core juce_events juce_data_structures
+    LINK pthread dl rt)
+
+pkg_check_modules(QUILLBY_ALSA REQUIRED IMPORTED_TARGET alsa)
+quillby_juce_library(quillby_juce_audio
+    MODULES juce_audio_basics juce_audio_devices
+    LINK quillby_juce_core PkgConfig::QUILLBY_ALSA)
+
+pkg_check_modules(QUILLBY_GUI_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg zlib)
+quillby_juce_library(quillby_juce_gui
+    MODULES juce_graphics juce_gui_basics
+    LINK quillby_juce_core PkgConfig::QUILLBY_GUI_DEPS)
 
 # JUCE opens the X11 libraries at run time and closes them again at shut-down; linking
 # them keeps them loaded, so that leak reports inside them can be attributed (and the
 # suppressions for library-owned caches match) instead of showing "<unknown module>".
 pkg_check_modules(QUILLBY_X11 REQUIRED x11 xext xcursor xinerama xrandr xrender)
-target_link_libraries(quillby_juce PUBLIC "-Wl,--no-as-needed" ${QUILLBY_X11_LINK_LIBRARIES} "-Wl,--as-needed")
+target_link_libraries(quillby_juce_gui PUBLIC "-Wl,--no-as-needed" ${QUILLBY_X11_LINK_LIBRARIES} "-Wl,--as-needed")
+
+# quillby_require_gui_free(<target>...)
+# Stops the configure step when a target reaches quillby_juce_gui through its link
+# libraries, however indirectly: the tools and the core libraries must build without it.
+function(quillby_require_gui_free)
+    foreach(target IN LISTS ARGN)
+        if(NOT TARGET ${target})
+            continue()
+        endif()
+        set(_seen "")
+        set(_queue ${target})
+        while(_queue)
+            list(POP_FRONT _queue _current)
+            if(_current IN_LIST _seen OR NOT TARGET ${_current})
+                continue()
+            endif()
+            list(APPEND _seen ${_current})
+            if(_current STREQUAL "quillby_juce_gui")
+                message(FATAL_ERROR "${target} links the GUI modules (quillby_juce_gui); it must stay GUI-free")
+            endif()
+            get_target_property(_type ${_current} TYPE)
+            set(_links "")
+            if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+                get_target_property(_links ${_current} LINK_LIBRARIES)
+            endif()
+            get_target_property(_interface_links ${_current} INTERFACE_LINK_LIBRARIES)
+            foreach(_link IN LISTS _links _interface_links)
+                # Keep plain target names; generator expressions and flags are not targets.
+                if(_link AND TARGET ${_link})
+                    list(APPEND _queue ${_link})
+                endif()
+            endforeach()
+        endwhile()
+    endforeach()
+endfunction()

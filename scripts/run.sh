@@ -5,6 +5,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The window needs a graphical display; say so now rather than after a build. The display
+# tried is the one the program would use: DISPLAY, or ":0.0" when it is not set. Where the
+# X library is not installed yet the check is left to the program itself.
+display_name="${DISPLAY:-:0.0}"
+display_status=0
+python3 - "$display_name" <<'PY' 2>/dev/null || display_status=$?
+import ctypes, ctypes.util, sys
+try:
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+except OSError:
+    sys.exit(2)
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(sys.argv[1].encode())
+if not display:
+    sys.exit(1)
+x11.XCloseDisplay(display)
+PY
+if [ "$display_status" -eq 1 ]; then
+    note=""
+    [ -n "${DISPLAY:-}" ] || note=" (DISPLAY is not set)"
+    echo "Quillby Manager needs a graphical display, but cannot open the X display \"$display_name\"$note." >&2
+    exit 1
+fi
+
 bash scripts/setup.sh
 
 BUILD=build

@@ -18,9 +18,9 @@ public:
 
         juce::MemoryBlock bytes (static_cast<size_t> ((patternsPerFile + 1) * ItemFileFormat::kBlockSize), true);
         auto* b = static_cast<juce::uint8*> (bytes.getData());
-        b[0] = ItemFileFormat::kSignature0;
-        b[1] = ItemFileFormat::kSignature1;
-        b[ItemFileFormat::kPatternCountOffset] = static_cast<juce::uint8> (patternsPerFile);
+        b[0] = itemblock::kFirstSignature[0];
+        b[1] = itemblock::kFirstSignature[1];
+        b[itemblock::kFurtherBlockCountOffset] = static_cast<juce::uint8> (patternsPerFile);
         for (int k = 1; k <= patternsPerFile; ++k)
         {
             b[k * ItemFileFormat::kBlockSize] = 's';

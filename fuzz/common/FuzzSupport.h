@@ -2,7 +2,7 @@
 // What every fuzz target sets up once: debugger output and the log file kept quiet and
 // out of the user's folders, and a private scratch folder. Called from the fuzzer's
 // thread, which the JUCE-based targets also make their message thread.
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdlib>
 #include <unistd.h>

@@ -2,12 +2,14 @@
 
 #include "devicelink/engine/HidDeviceManager.h"
 #include "devicelink/requests/HidSequenceManager.h"
+#include "infra/ThreadChecks.h"
 #include "storage/DirectorySettingManager.h"
 
 namespace app
 {
 void startServices()
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto* engine = HidDeviceManager::getInstance();
     engine->setListener (HidSequenceManager::getInstance());
 
@@ -17,6 +19,7 @@ void startServices()
 
 void stopDeviceLink()
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto* engine = HidDeviceManager::getInstance();
     engine->stop();
     HidDeviceManager::deleteInstance();

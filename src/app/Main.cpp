@@ -2,8 +2,11 @@
 // long-lived services in a fixed order and tears them down in reverse.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iostream>
+
 #include "AppInfo.h"
 #include "AppLifecycle.h"
+#include "GraphicalDisplay.h"
 #include "MainWindow.h"
 
 class KAVRIN_QZ4_Application : public juce::JUCEApplication
@@ -34,4 +37,18 @@ private:
     std::unique_ptr<MainWindow> mainWindow;
 };
 
-START_JUCE_APPLICATION (KAVRIN_QZ4_Application)
+JUCE_CREATE_APPLICATION_DEFINE (KAVRIN_QZ4_Application)
+
+// The framework's own start-up, with one step before it: without a display the window
+// cannot be built, so the program says so and ends before the framework, the window or
+// the device link start.
+extern "C" JUCE_MAIN_FUNCTION
+{
+    if (const auto display = app::checkGraphicalDisplay(); display.failed())
+    {
+        std::cerr << display.getErrorMessage() << std::endl;
+        return 1;
+    }
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (JUCE_MAIN_FUNCTION_ARGS);
+}

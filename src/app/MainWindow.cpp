@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainContentComponent.h"
+#include "infra/ThreadChecks.h"
 #include "pages/AppLookAndFeel.h"
 
 MainWindow::MainWindow (const juce::String& name)
@@ -8,6 +9,7 @@ MainWindow::MainWindow (const juce::String& name)
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                             true)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     AppLookAndFeel::installAsDefault();
 
     setResizable (false, false);

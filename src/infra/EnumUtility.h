@@ -2,6 +2,11 @@
 // Prints enumerators by name: the identifier list is built once from the text of
 // the enumeration's declaration ("kDoNothing, kStartDataRecving, ..."), index i
 // naming the enumerator whose value is i.
+//
+// Threads: the list is one process-wide object per enumeration. identifiers() builds it
+// once, safely when several threads ask first; after that toString and getIdentifierList
+// may be called from any thread. createIdentifierList replaces the list without a lock:
+// call it only while no other thread uses the enumeration's names (start-up, tests).
 #include <juce_core/juce_core.h>
 
 #include "Log.h"

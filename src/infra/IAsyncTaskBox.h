@@ -1,5 +1,10 @@
 #pragma once
 // A destination for tasks: the box decides on which thread a posted task runs.
+//
+// Threads: postTask and post may be called from any thread (that is their purpose); the
+// task then runs on the box's thread, or at once when the caller is that thread.
+// getThreadId and isWorkerBox from any thread. setListener once, before tasks are posted
+// from other threads; the listener's taskPosted is called on the posting thread.
 #include <juce_core/juce_core.h>
 
 #include <atomic>

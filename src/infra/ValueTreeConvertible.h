@@ -2,6 +2,11 @@
 // Base of persisted settings records. A record declares each persisted member once,
 // in its constructor, as a small binding; conversion to and from a ValueTree,
 // reset to defaults, copying and a readable dump all follow from that list.
+//
+// Threads: a record has no lock. Its owner decides which thread may call what and
+// serialises the calls (the settings manager: the message thread reads, writes and
+// resets; other threads only read members the owner guards itself). The bindings are
+// single-threaded reference-counted objects and never leave their record.
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>

@@ -3,6 +3,7 @@
 // files of the data directory (TransferPage with the chord set's words, limits and
 // requests). Message thread only, except the listener callbacks (any thread; carried over).
 #include "TransferPage.h"
+#include "protocol/ItemNameRules.h"
 
 class ChordsetView : public TransferPage
 {
@@ -10,7 +11,7 @@ public:
     static constexpr const char* kViewId = "ChordsetView";
     static constexpr const char* kTabName = "CHORDSET";
     static constexpr int kTabIndex = 1;
-    static constexpr int kMaxNameLength = 15;
+    static constexpr int kMaxNameLength = itemname::kMaxChordsetNameLength;
     static constexpr int kMaxDeviceId = 99;
 
     ChordsetView();

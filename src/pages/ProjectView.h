@@ -3,6 +3,7 @@
 // the data directory (TransferPage with the project's words, limits and requests).
 // Message thread only, except the listener callbacks (any thread; carried over).
 #include "TransferPage.h"
+#include "protocol/ItemNameRules.h"
 
 class ProjectView : public TransferPage
 {
@@ -10,7 +11,7 @@ public:
     static constexpr const char* kViewId = "ProjectView";
     static constexpr const char* kTabName = "PROJECT";
     static constexpr int kTabIndex = 0;
-    static constexpr int kMaxNameLength = 12;
+    static constexpr int kMaxNameLength = itemname::kMaxProjectNameLength;
     static constexpr int kMaxDeviceId = 63;
 
     ProjectView();

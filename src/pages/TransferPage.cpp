@@ -10,6 +10,7 @@
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/ItemNames.h"
 
 namespace
@@ -214,9 +215,9 @@ void TransferPage::buttonClicked (juce::Button* button)
 //==============================================================================
 // Texts
 
-juce::String TransferPage::communicationError (int code)
+juce::String TransferPage::busyOrError (int code)
 {
-    return "Communication Error (" + juce::String::formatted ("%04d", code) + ")";
+    return code == resultcode::kBusy ? juce::String ("Quillby is busy.") : resultcode::communicationErrorText (code);
 }
 
 juce::String TransferPage::refusal (const juce::String& action, const juce::String& reason) const
@@ -335,7 +336,7 @@ bool TransferPage::acceptNewName (const juce::String& newName)
         warn (boxTitle, "Please name " + kind.itemWord + " within " + juce::String (kind.maxNameLength) + " characters.");
     else if (newName.isEmpty())
         warn (boxTitle, "Please name " + kind.itemWord + " with at least one character.");
-    else if (! ItemNames::isValidName (newName))
+    else if (! itemname::isValidName (newName))
         warn (boxTitle, "A " + kind.itemWord
                             + " name cannot contain double-byte characters and the following characters (./\\?*:\"<> | ~).");
     else
@@ -507,10 +508,10 @@ void TransferPage::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager
     const int offset = dataType - kind.infoDataType;
     runningTransfer.clear();
     if (offset == 0)
-        FlashingMessage::getInstance()->setMessage ("Get " + kind.titleWord + " Info | " + communicationError (code));
+        FlashingMessage::getInstance()->setMessage ("Get " + kind.titleWord + " Info | " + resultcode::communicationErrorText (code));
     else
         warn (offset == kDeleteOffset ? title ("Delete") : offset == kRenameOffset ? title ("Rename") : juce::String(),
-              communicationError (code));
+              resultcode::communicationErrorText (code));
 }
 
 void TransferPage::infoResponsed (int code, bool changed)
@@ -530,7 +531,7 @@ void TransferPage::infoResponsed (int code, bool changed)
     else
     {
         const auto prefix = "Get " + kind.titleWord + " Info | ";
-        FlashingMessage::getInstance()->setMessage (prefix + (code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code)));
+        FlashingMessage::getInstance()->setMessage (prefix + (busyOrError (code)));
     }
 }
 
@@ -539,7 +540,7 @@ void TransferPage::deleteResponsed (int code)
     if (postedToMessageThread ([code] (TransferPage& p) { p.deleteResponsed (code); }))
         return;
     if (code != resultcode::kSuccess)
-        warn (title ("Delete"), code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+        warn (title ("Delete"), busyOrError (code));
 }
 
 void TransferPage::renameResponsed (int code)
@@ -547,7 +548,7 @@ void TransferPage::renameResponsed (int code)
     if (postedToMessageThread ([code] (TransferPage& p) { p.renameResponsed (code); }))
         return;
     if (code != resultcode::kSuccess)
-        warn (title ("Rename"), code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+        warn (title ("Rename"), busyOrError (code));
 }
 
 void TransferPage::importResponsed (int code)
@@ -558,7 +559,7 @@ void TransferPage::importResponsed (int code)
     if (code == resultcode::kSuccess)
         pcList->refresh();
     else
-        warn ({}, code == resultcode::kBusy ? juce::String ("Quillby is busy.") : communicationError (code));
+        warn ({}, busyOrError (code));
 }
 
 void TransferPage::queryExportResponsed (int code)
@@ -572,7 +573,7 @@ void TransferPage::queryExportResponsed (int code)
     else if (code == resultcode::kNoRoom)
         warn ({}, "Cannot load the " + kind.itemWord + ". Not enough space on Quillby.");
     else
-        warn ({}, communicationError (code));
+        warn ({}, resultcode::communicationErrorText (code));
 }
 
 void TransferPage::exportResponsed (int code)
@@ -581,7 +582,7 @@ void TransferPage::exportResponsed (int code)
         return;
     runningTransfer.clear();
     if (code != resultcode::kSuccess)
-        warn ({}, communicationError (code));
+        warn ({}, resultcode::communicationErrorText (code));
 }
 
 void TransferPage::readFileErrorOccurred()

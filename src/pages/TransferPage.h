@@ -118,8 +118,9 @@ private:
     void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel);
     void warn (const juce::String& title, const juce::String& message) const;
     juce::String refusal (const juce::String& action, const juce::String& reason) const;
+    /** "Quillby is busy." for a busy device, the communication-error text for any other code. */
+    static juce::String busyOrError (int code);
     juce::String title (const char* verb) const { return juce::String (verb) + " " + kind.titleWord; }
-    static juce::String communicationError (int code);
 
     const TransferKind kind;
     const std::unique_ptr<TransferItemOps> ops;

@@ -1,8 +1,8 @@
 #include "ChordsetDataManager.h"
 
 #include "storage/AppFolders.h"
+#include "storage/DeviceChordsetRows.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PelkoChordsetListModel.h"
 
 JUCE_IMPLEMENT_SINGLETON (ChordsetDataManager)
 
@@ -15,6 +15,7 @@ const juce::File& ChordsetDataManager::temporaryChordsetFile()
 ChordsetDataManager::ChordsetDataManager()
     : ItemDataManager ("ChordsetDataManager", temporaryChordsetFile(), ".chs")
 {
+    startWorkerThread();
 }
 
 ChordsetDataManager::~ChordsetDataManager()
@@ -34,10 +35,10 @@ bool ChordsetDataManager::isChordsetBlock (const juce::MemoryBlock& block)
 
 bool ChordsetDataManager::nameExistsOnDevice (const juce::String& name) const
 {
-    return PelkoChordsetListModel::getInstance()->hasRowNamed (name);
+    return DeviceChordsetRows::getInstance()->hasRowNamed (name);
 }
 
 bool ChordsetDataManager::idExistsOnDevice (int id) const
 {
-    return PelkoChordsetListModel::getInstance()->hasRowWithId (id);
+    return DeviceChordsetRows::getInstance()->hasRowWithId (id);
 }

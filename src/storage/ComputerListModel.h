@@ -4,6 +4,7 @@
 //
 // Threads: load is called on the message thread by the list component when its folder
 // listing changes; rows may be read from any thread (see ItemListModel).
+#include "infra/ThreadChecks.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ItemListModel.h"
 #include "storage/ItemNames.h"
@@ -17,6 +18,7 @@ public:
         in the list; the rows stand in the reverse order of the paths. Always answers true. */
     bool load (juce::StringArray& paths)
     {
+        QVT_ASSERT_MESSAGE_THREAD
         typename ItemListModel<Row>::Rows built;
         built.reserve (static_cast<size_t> (paths.size()));
 
@@ -40,14 +42,19 @@ public:
         }
 
         std::reverse (built.begin(), built.end());
-        this->rows.replace (std::move (built));
+        rows.replace (std::move (built));
         paths.clear();
         return true;
     }
 
 protected:
+    RowSnapshot<Row>& rowSet() const override { return rows; }
+
     /** The longest name the list shows: 12 for projects, 15 for chord sets. */
     virtual int maxNameLength() const = 0;
     /** Fields of the row beyond name, index, time and file. */
     virtual void fillFromFirstBlock (Row&, const juce::MemoryBlock&) const {}
+
+private:
+    mutable RowSnapshot<Row> rows;
 };

@@ -7,6 +7,7 @@
 // (the request thread reads them while naming imported files).
 #include <juce_events/juce_events.h>
 
+#include "infra/ThreadChecks.h"
 #include "storage/DirectorySetting.h"
 
 class DirectorySettingManager : private juce::DeletedAtShutdown
@@ -31,7 +32,11 @@ public:
     juce::String getDataDirectory() const { return current.getDataDirectory(); }
     juce::File getDataDirectoryFolder() const { return current.getDataDirectoryFolder(); }
     /** Message thread: a folder the user picked; backslashes become "/". Saved at shutdown. */
-    void setDataDirectory (const juce::String& path) { current.setDataDirectory (path); }
+    void setDataDirectory (const juce::String& path)
+    {
+        QVT_ASSERT_MESSAGE_THREAD
+        current.setDataDirectory (path);
+    }
 
     void addListener (Listener* listener) { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }

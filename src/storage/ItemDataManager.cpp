@@ -2,6 +2,8 @@
 
 #include "infra/FileTools.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
@@ -9,9 +11,14 @@
 ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& tempFile, const juce::String& ext)
     : infra::TaskDrivenThread (name), temporaryFile (tempFile), extension (ext)
 {
-    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
     // An import cut short by the last run leaves its partial file behind.
     deleteTemporaryFile();
+}
+
+void ItemDataManager::startWorkerThread()
+{
+    const auto name = getThreadName();
+    startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
 }
 
 ItemDataManager::~ItemDataManager()
@@ -29,6 +36,7 @@ bool ItemDataManager::readFirstBlock (const juce::File& file, juce::MemoryBlock&
 
 void ItemDataManager::setImportName (const juce::String& name)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto copy = name;
     const juce::ScopedLock sl (importNameLock);
     std::swap (importName, copy);
@@ -101,5 +109,5 @@ juce::File ItemDataManager::finishImport()
 
 bool ItemDataManager::isValidName (const juce::String& name)
 {
-    return ItemNames::isValidName (name);
+    return itemname::isValidName (name);
 }

@@ -44,7 +44,7 @@ public:
         Answers the created file, or File() when nothing was moved (the temporary file stays). */
     juce::File finishImport();
 
-    /** The name rules (ItemNames::isValidName). */
+    /** The name rules (itemname::isValidName). */
     static bool isValidName (const juce::String& name);
 
     /** Reads the file's first 4,096 bytes; true when the whole block was there and it starts 0x83 0x49. */
@@ -54,6 +54,10 @@ protected:
     /** Starts the worker thread (named threadName, priority 0) and deletes a temporary file
         that an import cut short by the last run left behind. */
     ItemDataManager (const juce::String& threadName, const juce::File& temporaryFile, const juce::String& extension);
+
+    /** Starts the worker thread. The most derived constructor calls it last: the thread calls
+        virtual functions, which must not meet an object still being built. */
+    void startWorkerThread();
     /** Stops the worker thread (10,000 ms limit; a failure is logged). */
     ~ItemDataManager() override;
 

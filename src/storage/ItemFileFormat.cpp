@@ -1,16 +1,5 @@
 #include "ItemFileFormat.h"
 
-bool ItemFileFormat::isFirstBlock (const juce::MemoryBlock& block)
-{
-    return block.getSize() >= 2 && static_cast<juce::uint8> (block[0]) == kSignature0
-           && static_cast<juce::uint8> (block[1]) == kSignature1;
-}
-
-bool ItemFileFormat::isPatternBlock (const juce::MemoryBlock& block)
-{
-    return block.getSize() > 2 && block[0] == 's' && block[1] == 'e';
-}
-
 int ItemFileFormat::readBlockAt (const juce::File& file, juce::int64 offset, juce::MemoryBlock& block)
 {
     block.setSize (kBlockSize, false);
@@ -42,25 +31,12 @@ bool ItemFileFormat::writeNameField (const juce::File& file, const juce::String&
     if (file.getSize() < kBlockSize)
         return false;
 
-    juce::uint8 field[kNameFieldSize] = {};
-    for (int i = 0; i < name.length() && i < kNameFieldSize - 1; ++i)
-    {
-        const auto c = name[i];
-        field[i] = static_cast<juce::uint8> (c > 0 && c < 128 ? c : '_');
-    }
+    juce::uint8 field[kNameFieldSize];
+    itemblock::writeNameField (field, sizeof (field), name);
 
     juce::FileOutputStream out (file, 16384); // opens without truncating
     if (! out.openedOk() || ! out.setPosition (kNameOffset) || ! out.write (field, sizeof (field)))
         return false;
     out.flush();
     return out.getStatus().wasOk();
-}
-
-juce::String ItemFileFormat::readNameField (const void* field, size_t fieldSize, int maxChars)
-{
-    const auto* bytes = static_cast<const juce::uint8*> (field);
-    juce::String name;
-    for (size_t i = 0; i < fieldSize && static_cast<int> (i) < maxChars && bytes[i] != 0; ++i)
-        name << juce::String::charToString (static_cast<juce::juce_wchar> (bytes[i]));
-    return name;
 }

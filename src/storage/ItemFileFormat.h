@@ -1,25 +1,23 @@
 #pragma once
-// The block layout shared by project (".prj") and chord-set (".chs") files: 4,096-byte
-// blocks, the first one signed 0x83 0x49 and holding the 33-byte name field at 4,020.
-// Pure functions on bytes and files; any thread.
+// Project (".prj") and chord-set (".chs") files on the computer: the device's item blocks
+// (protocol/ItemBlock.h) read from and written to files. Pure functions; any thread.
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
 
+#include "protocol/ItemBlock.h"
+
 struct ItemFileFormat
 {
-    static constexpr int kBlockSize = 4096;
-    static constexpr int kNameOffset = 4020;
-    static constexpr int kNameFieldSize = 33;
-    static constexpr int kPatternCountOffset = 4092;
-    static constexpr juce::uint8 kSignature0 = 0x83;
-    static constexpr juce::uint8 kSignature1 = 0x49;
+    static constexpr int kBlockSize = static_cast<int> (itemblock::kSize);
+    static constexpr int kNameOffset = static_cast<int> (itemblock::kNameOffset);
+    static constexpr int kNameFieldSize = static_cast<int> (itemblock::kNameFieldSize);
 
     /** At least two bytes, starting 0x83 0x49. */
-    static bool isFirstBlock (const juce::MemoryBlock& block);
+    static bool isFirstBlock (const juce::MemoryBlock& block) { return itemblock::isFirstBlock (block); }
 
     /** More than two bytes, starting "se". */
-    static bool isPatternBlock (const juce::MemoryBlock& block);
+    static bool isPatternBlock (const juce::MemoryBlock& block) { return itemblock::isPatternBlock (block); }
 
     /** Resizes the block to kBlockSize zero bytes, then reads the file's bytes from the
         offset into it. Answers the number of bytes read (0 when the file cannot be opened
@@ -35,10 +33,13 @@ struct ItemFileFormat
         else in the file changes. A name longer than 32 characters is cut so that the field
         keeps its terminator; characters outside ASCII are written as "_" (the pages only
         pass valid names). False when the file cannot be opened for writing or is shorter than
-        one block. Message thread (the pages' rename actions). */
+        one block. */
     static bool writeNameField (const juce::File& file, const juce::String& name);
 
     /** Text of a fixed-size name field: stops at the first zero byte, at the end of the
         field or after maxChars characters, whichever comes first. Each byte is one character. */
-    static juce::String readNameField (const void* field, size_t fieldSize, int maxChars);
+    static juce::String readNameField (const void* field, size_t fieldSize, int maxChars)
+    {
+        return itemblock::readNameField (field, fieldSize, maxChars);
+    }
 };

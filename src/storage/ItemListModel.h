@@ -1,6 +1,6 @@
 #pragma once
-// What the four item lists share: rows held as snapshots (RowSnapshot), the row count,
-// painting, sorting by a column, and row access.
+// What the four item lists share: the table model over a row set (RowSnapshot) that
+// the subclass names, the row count, painting, sorting by a column, and row access.
 //
 // Threads: painting, sorting and the framework calls come on the message thread. Row
 // access (getRow, getRows, hasRowNamed, hasRowWithId) is safe from any thread, also
@@ -21,7 +21,7 @@ public:
     using Rows = typename RowSnapshot<Row>::Rows;
     using RowsPtr = typename RowSnapshot<Row>::Ptr;
 
-    int getNumRows() override { return static_cast<int> (rows.snapshot()->size()); }
+    int getNumRows() override { return static_cast<int> (rowSet().snapshot()->size()); }
 
     void paintRowBackground (juce::Graphics& g, int, int width, int height, bool rowIsSelected) override
     {
@@ -43,7 +43,7 @@ public:
         if (! hasColumn (columnId))
             return;
 
-        rows.modify ([this, columnId, isForwards] (Rows& r)
+        rowSet().modify ([this, columnId, isForwards] (Rows& r)
         {
             struct Keyed { juce::String key; int index; size_t position; };
             std::vector<Keyed> keyed;
@@ -68,16 +68,10 @@ public:
     }
 
     /** The row at a position, or nothing when out of range. */
-    std::optional<Row> getRow (int position) const
-    {
-        const auto current = rows.snapshot();
-        if (! juce::isPositiveAndBelow (position, static_cast<int> (current->size())))
-            return std::nullopt;
-        return (*current)[static_cast<size_t> (position)];
-    }
+    std::optional<Row> getRow (int position) const { return rowSet().getRow (position); }
 
     /** The current rows; the set stays valid for as long as the caller holds it. */
-    RowsPtr getRows() const { return rows.snapshot(); }
+    RowsPtr getRows() const { return rowSet().snapshot(); }
 
     /** The text a cell shows; empty for a row or column outside the list. */
     juce::String getCellText (int rowNumber, int columnId) const
@@ -88,23 +82,14 @@ public:
 
     bool hasColumn (int columnId) const { return columnId >= 1 && columnId <= numColumns(); }
 
-    bool hasRowNamed (const juce::String& name) const
-    {
-        const auto current = rows.snapshot();
-        return std::any_of (current->begin(), current->end(), [&name] (const Row& r) { return r.name == name; });
-    }
-
-    bool hasRowWithId (int id) const
-    {
-        const auto current = rows.snapshot();
-        return std::any_of (current->begin(), current->end(), [id] (const Row& r) { return r.index == id; });
-    }
+    bool hasRowNamed (const juce::String& name) const { return rowSet().hasRowNamed (name); }
+    bool hasRowWithId (int id) const { return rowSet().hasRowWithId (id); }
 
 protected:
+    /** The rows this list shows: its own, or a store shared with code that shows no table. */
+    virtual RowSnapshot<Row>& rowSet() const = 0;
     virtual int numColumns() const = 0;
     virtual juce::String cellText (const Row& row, int columnId) const = 0;
     virtual juce::String sortKey (const Row& row, int columnId) const { return cellText (row, columnId); }
     virtual juce::Colour textColour (const Row&) const { return ListPainting::normalTextColour(); }
-
-    RowSnapshot<Row> rows;
 };

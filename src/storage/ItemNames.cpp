@@ -1,22 +1,11 @@
 #include "ItemNames.h"
 
+#include "protocol/ItemNameRules.h"
+
 namespace
 {
-    bool isForbiddenCharacter (juce::juce_wchar c)
-    {
-        return c == 0 || c > 127 || juce::CharPointer_ASCII ("\\./:*?\"<>|~").indexOf (c) >= 0;
-    }
-
     bool isControlCharacter (juce::juce_wchar c) { return c < 32 || c == 127; }
 } // namespace
-
-bool ItemNames::isValidName (const juce::String& name)
-{
-    for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        if (isForbiddenCharacter (p.getAndAdvance()))
-            return false;
-    return true;
-}
 
 juce::String ItemNames::safeFileStem (const juce::String& name)
 {
@@ -25,7 +14,7 @@ juce::String ItemNames::safeFileStem (const juce::String& name)
     for (auto p = name.getCharPointer(); ! p.isEmpty() && length < kMaxStemLength; ++length)
     {
         const auto c = p.getAndAdvance();
-        stem << juce::String::charToString (isForbiddenCharacter (c) || isControlCharacter (c) ? '_' : c);
+        stem << juce::String::charToString (itemname::isForbiddenCharacter (c) || isControlCharacter (c) ? '_' : c);
     }
     return stem.isEmpty() ? juce::String (kFallbackName) : stem;
 }

@@ -1,13 +1,11 @@
 #pragma once
-// Names of projects and chord sets: the rules a name given by the user must follow and
-// the safe file-name form of a name that came from the device. Pure functions; any thread.
+// Names of projects and chord sets on the computer: the safe file-name form of a name
+// that came from the device (the rules themselves are protocol/ItemNameRules.h) and the
+// time stamps of files. Pure functions; any thread.
 #include <juce_core/juce_core.h>
 
 struct ItemNames
 {
-    /** Every character ASCII (1 to 127) and none of \ . / : * ? " < > | ~. Length is the page's business. */
-    static bool isValidName (const juce::String& name);
-
     /** The name as it may appear in a file name: every character the name rules forbid, and
         every control character, becomes "_"; the result is cut to kMaxStemLength characters,
         and an empty result becomes kFallbackName. The result never leaves its folder. */

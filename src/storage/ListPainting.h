@@ -1,5 +1,6 @@
 #pragma once
-// How every item list paints its rows and cells. Message thread.
+// How every item list paints its rows and cells: drawing into the Graphics it is given,
+// which the lists do from their paint callbacks on the message thread.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 struct ListPainting

@@ -1,6 +1,7 @@
 #pragma once
 // The chord-set files in the data directory, for the chord-set page's computer-side list.
 // Columns: 1 name, 2 creation time. Threads: see ComputerListModel.
+#include "protocol/ItemNameRules.h"
 #include "storage/ChordsetRow.h"
 #include "storage/ComputerListModel.h"
 
@@ -8,7 +9,7 @@ class PcChordsetListModel : public ComputerListModel<ChordsetRow>, private juce:
 {
 public:
     enum Column { kNameColumn = 1, kCreationTimeColumn = 2 };
-    static constexpr int kMaxNameLength = 15;
+    static constexpr int kMaxNameLength = itemname::kMaxChordsetNameLength;
 
     JUCE_DECLARE_SINGLETON (PcChordsetListModel, false)
 

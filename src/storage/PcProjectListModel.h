@@ -1,6 +1,7 @@
 #pragma once
 // The project files in the data directory, for the project page's computer-side list.
 // Columns: 1 name, 2 patterns, 3 creation time. Threads: see ComputerListModel.
+#include "protocol/ItemNameRules.h"
 #include "storage/ComputerListModel.h"
 #include "storage/ProjectRow.h"
 
@@ -8,7 +9,7 @@ class PcProjectListModel : public ComputerListModel<ProjectRow>, private juce::D
 {
 public:
     enum Column { kNameColumn = 1, kPatternsColumn = 2, kCreationTimeColumn = 3 };
-    static constexpr int kMaxNameLength = 12;
+    static constexpr int kMaxNameLength = itemname::kMaxProjectNameLength;
 
     JUCE_DECLARE_SINGLETON (PcProjectListModel, false)
 

@@ -1,6 +1,5 @@
 #include "PelkoProjectListModel.h"
 
-#include "storage/ItemFileFormat.h"
 #include "storage/ProjectDataManager.h"
 
 JUCE_IMPLEMENT_SINGLETON (PelkoProjectListModel)
@@ -14,15 +13,6 @@ int currentProjectId()
     return manager != nullptr ? manager->getCurrentProjectId() : 0;
 }
 } // namespace
-
-ProjectRow PelkoProjectListModel::rowFromEntry (const juce::uint8* entry) const
-{
-    ProjectRow row;
-    row.index = entry[0];
-    row.patterns = entry[1] | (entry[2] << 8);
-    row.name = ItemFileFormat::readNameField (entry + 3, ItemFileFormat::kNameFieldSize, ItemFileFormat::kNameFieldSize);
-    return row;
-}
 
 juce::String PelkoProjectListModel::cellText (const ProjectRow& row, int columnId) const
 {

@@ -1,19 +1,16 @@
 #pragma once
-// The projects stored on the device, for the project page's device-side list, built from
-// the project information answer: a count, 36-byte entries (number; pattern block count,
-// 16-bit little-endian; 33-byte name) and a trailer this list does not read.
-// Columns: 1 ID (at least three digits), 2 name, 3 patterns.
+// The projects stored on the device, for the project page's device-side list: the rows
+// of DeviceProjectRows. Columns: 1 ID (at least three digits), 2 name, 3 patterns.
 // The project loaded on the device is drawn faintly and selecting it sends
 // "InvalidRowsChange" (it must not be renamed or deleted); other rows send "ValidRowsChange".
 // Threads: see DeviceListModel.
 #include "storage/DeviceListModel.h"
-#include "storage/ProjectRow.h"
+#include "storage/DeviceProjectRows.h"
 
 class PelkoProjectListModel : public DeviceListModel<ProjectRow>, private juce::DeletedAtShutdown
 {
 public:
     enum Column { kIdColumn = 1, kNameColumn = 2, kPatternsColumn = 3 };
-    static constexpr int kEntrySize = 36;
 
     JUCE_DECLARE_SINGLETON (PelkoProjectListModel, false)
 
@@ -22,8 +19,7 @@ private:
     ~PelkoProjectListModel() override { clearSingletonInstance(); }
 
     int numColumns() const override { return 3; }
-    size_t entrySize() const override { return kEntrySize; }
-    ProjectRow rowFromEntry (const juce::uint8* entry) const override;
+    DeviceRowStore<ProjectRow>& store() const override { return *DeviceProjectRows::getInstance(); }
     juce::String cellText (const ProjectRow& row, int columnId) const override;
     juce::Colour textColour (const ProjectRow& row) const override;
     juce::String selectionMessageFor (const ProjectRow& row) const override;

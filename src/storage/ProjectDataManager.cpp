@@ -1,8 +1,8 @@
 #include "ProjectDataManager.h"
 
 #include "storage/AppFolders.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PelkoProjectListModel.h"
 
 JUCE_IMPLEMENT_SINGLETON (ProjectDataManager)
 
@@ -15,6 +15,7 @@ const juce::File& ProjectDataManager::temporaryProjectFile()
 ProjectDataManager::ProjectDataManager()
     : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
 {
+    startWorkerThread();
 }
 
 ProjectDataManager::~ProjectDataManager()
@@ -51,19 +52,17 @@ bool ProjectDataManager::isPatternBlock (const juce::MemoryBlock& block)
 
 int ProjectDataManager::patternCountOf (const juce::MemoryBlock& headerBlock)
 {
-    if (headerBlock.getSize() < static_cast<size_t> (ItemFileFormat::kBlockSize))
-        return -1;
-    return static_cast<juce::uint8> (headerBlock[ItemFileFormat::kPatternCountOffset]);
+    return itemblock::furtherBlockCount (headerBlock);
 }
 
 bool ProjectDataManager::nameExistsOnDevice (const juce::String& name) const
 {
-    return PelkoProjectListModel::getInstance()->hasRowNamed (name);
+    return DeviceProjectRows::getInstance()->hasRowNamed (name);
 }
 
 bool ProjectDataManager::idExistsOnDevice (int id) const
 {
-    return PelkoProjectListModel::getInstance()->hasRowWithId (id);
+    return DeviceProjectRows::getInstance()->hasRowWithId (id);
 }
 
 void ProjectDataManager::resetCapacities() noexcept

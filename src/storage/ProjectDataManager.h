@@ -6,7 +6,7 @@
 //
 // Threads: see ItemDataManager. The device values are atomics: the request thread
 // writes them, the project page resets them and the message thread reads them.
-// nameExistsOnDevice / idExistsOnDevice read a snapshot of the device project list.
+// nameExistsOnDevice / idExistsOnDevice read a snapshot of the device's project rows.
 #include <atomic>
 
 #include "storage/ItemDataManager.h"

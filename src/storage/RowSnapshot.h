@@ -3,11 +3,15 @@
 // and swaps it in; readers take the current set and keep it alive while they use it, so
 // a reader never sees a set that is still being built.
 //
-// Threads: any. modify() calls are serialised among themselves; snapshot() only waits
-// for the pointer swap.
+// Rows have an index (a file's position or an item's ID) and a name.
+//
+// Threads: any. modify() calls are serialised among themselves; snapshot() and the
+// queries only wait for the pointer swap.
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +26,27 @@ public:
     {
         const juce::SpinLock::ScopedLockType sl (pointerLock);
         return rows;
+    }
+
+    /** The row at a position, or nothing when out of range. */
+    std::optional<Row> getRow (int position) const
+    {
+        const auto current = snapshot();
+        if (position < 0 || position >= static_cast<int> (current->size()))
+            return std::nullopt;
+        return (*current)[static_cast<size_t> (position)];
+    }
+
+    bool hasRowNamed (const juce::String& name) const
+    {
+        const auto current = snapshot();
+        return std::any_of (current->begin(), current->end(), [&name] (const Row& r) { return r.name == name; });
+    }
+
+    bool hasRowWithId (int id) const
+    {
+        const auto current = snapshot();
+        return std::any_of (current->begin(), current->end(), [id] (const Row& r) { return r.index == id; });
     }
 
     /** Replaces the rows with change (copy of the current rows). */

@@ -1,19 +1,17 @@
 #include "StorageSingletons.h"
 
+#include "infra/ThreadChecks.h"
 #include "storage/ChordsetDataManager.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/DirectorySettingManager.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
 #include "storage/ProjectDataManager.h"
 
 void StorageSingletons::deleteAll()
 {
-    PcProjectListModel::deleteInstance();
-    PcChordsetListModel::deleteInstance();
-    PelkoProjectListModel::deleteInstance();
-    PelkoChordsetListModel::deleteInstance();
+    QVT_ASSERT_MESSAGE_THREAD
+    DeviceProjectRows::deleteInstance();
+    DeviceChordsetRows::deleteInstance();
     ProjectDataManager::deleteInstance();
     ChordsetDataManager::deleteInstance();
     DirectorySettingManager::deleteInstance();

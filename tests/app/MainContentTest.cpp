@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "SimDevice.h"
 #include "app/AppLifecycle.h"
 #include "app/MainContentComponent.h"
 #include "app/MainWindow.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pages/FlashingMessage.h"
-#include "storage/StorageSingletons.h"
-#include "SimDevice.h"
+#include "storage/ListModelSingletons.h"
 
 #include <cstdlib>
 #include <thread>
@@ -37,7 +37,7 @@ protected:
         // The application's shut-down order, then what the framework would delete.
         app::stopDeviceLink();
         window = nullptr;
-        StorageSingletons::deleteAll();
+        ListModelSingletons::deleteAll();
         device = nullptr;
         ::unsetenv ("QUILLBY_VIRTUAL_DEVICE");
         closeAlertWindows();

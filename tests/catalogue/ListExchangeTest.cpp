@@ -3,8 +3,8 @@
 #include "CatalogueSimFixture.h"
 
 #include "storage/ChordsetDataManager.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ProjectDataManager.h"
 
 namespace quillby::test
@@ -21,11 +21,11 @@ TEST_F (ListExchangeTest, ListsFillTheModelsAndTellWhetherTheyChanged)
     EXPECT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,true)");
     EXPECT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,false)");
 
-    auto* projects = PelkoProjectListModel::getInstance();
+    auto* projects = DeviceProjectRows::getInstance();
     ASSERT_EQ (projects->getNumRows(), 5);
     EXPECT_TRUE (projects->hasRowNamed ("HOUSE 124"));
     EXPECT_TRUE (projects->hasRowWithId (9));
-    EXPECT_EQ (PelkoChordsetListModel::getInstance()->getNumRows(), 3);
+    EXPECT_EQ (DeviceChordsetRows::getInstance()->getNumRows(), 3);
 
     const auto s = device->snapshot();
     auto* projectData = ProjectDataManager::getInstance();
@@ -48,8 +48,8 @@ TEST_F (ListExchangeTest, EmptiedListsAreRefilledByTheNextIdenticalAnswer)
     ASSERT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,true)");
 
     // What a page does when it becomes current or the connection changes.
-    PelkoProjectListModel::getInstance()->clear();
-    PelkoChordsetListModel::getInstance()->clear();
+    DeviceProjectRows::getInstance()->clear();
+    DeviceChordsetRows::getInstance()->clear();
     ProjectDataManager::getInstance()->setRemainingProjectCapacity (-1);
     ProjectDataManager::getInstance()->setRemainingPatternCapacity (-1);
     ChordsetDataManager::getInstance()->setRemainingChordsetCapacity (-1);
@@ -57,8 +57,8 @@ TEST_F (ListExchangeTest, EmptiedListsAreRefilledByTheNextIdenticalAnswer)
     // The device's content has not changed, so its answers are byte for byte the same.
     EXPECT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), "projectInfo(174,true)");
     EXPECT_EQ (run ([&] { manager->requestGetChordsetInfo(); }, "chordsetInfo("), "chordsetInfo(174,true)");
-    EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), 5);
-    EXPECT_EQ (PelkoChordsetListModel::getInstance()->getNumRows(), 3);
+    EXPECT_EQ (DeviceProjectRows::getInstance()->getNumRows(), 5);
+    EXPECT_EQ (DeviceChordsetRows::getInstance()->getNumRows(), 3);
     const auto s = device->snapshot();
     EXPECT_EQ (ProjectDataManager::getInstance()->getRemainingProjectCapacity(), s.remainingProjects);
     EXPECT_EQ (ProjectDataManager::getInstance()->getRemainingPatternCapacity(), s.remainingPatterns);
@@ -88,7 +88,7 @@ TEST_F (ListExchangeTest, FaultyListAnswersGiveTheirCodesAndKeepTheLists)
         c.fault (device->faults());
         EXPECT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), c.expected) << c.what;
         device->faults().setMalformedAnswer (0x00, sim::AnswerLength::exact);
-        EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), 5) << c.what;
+        EXPECT_EQ (DeviceProjectRows::getInstance()->getNumRows(), 5) << c.what;
     }
     // The lists still hold the last good answer.
     EXPECT_EQ (run ([&] { manager->requestGetProjectInfo(); }, "projectInfo("), "projectInfo(174,false)");

@@ -5,9 +5,9 @@
 #include "RequestFixture.h"
 
 #include "storage/ChordsetDataManager.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/DirectorySettingManager.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
 #include "storage/ProjectDataManager.h"
 #include "storage/StorageSingletons.h"
 
@@ -124,7 +124,7 @@ TEST_F (ScriptedCatalogueTest, ProjectListLayouts)
     for (const auto& c : cases)
     {
         EXPECT_EQ (listAnswer (c.answer), c.expected) << c.what;
-        EXPECT_EQ (PelkoProjectListModel::getInstance()->getNumRows(), c.rows) << c.what;
+        EXPECT_EQ (DeviceProjectRows::getInstance()->getNumRows(), c.rows) << c.what;
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F (ScriptedCatalogueTest, ChordsetListLayouts)
         ASSERT_TRUE (pumpUntil ([&] { return log.size() > before; })) << c.what;
         EXPECT_EQ (log.since (before), c.expected) << c.what;
     }
-    EXPECT_EQ (PelkoChordsetListModel::getInstance()->getNumRows(), 2);
+    EXPECT_EQ (DeviceChordsetRows::getInstance()->getNumRows(), 2);
     EXPECT_EQ (ChordsetDataManager::getInstance()->getRemainingChordsetCapacity(), 42);
 }
 
@@ -196,7 +196,7 @@ TEST_F (ScriptedCatalogueTest, HostileDeviceNamesCannotLeaveTheDataDirectory)
     ASSERT_TRUE (dataDirectory.createDirectory());
     const auto outside = dataDirectory.getParentDirectory();
     const auto before = outside.findChildFiles (juce::File::findFilesAndDirectories, true).size();
-    const auto rows = PelkoProjectListModel::getInstance()->getRows();
+    const auto rows = DeviceProjectRows::getInstance()->getRows();
     ASSERT_EQ (rows->size(), names.size());
     int imported = 0;
     for (const auto& row : *rows)

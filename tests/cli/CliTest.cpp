@@ -5,10 +5,10 @@
 #include "PatternBlocks.h"
 #include "SmfBuilder.h"
 #include "TestSupport.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiFileImport.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 
 using namespace pattern;
 using namespace pattern::test;

@@ -1,7 +1,6 @@
 // Test entry point shared by every test binary.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <string>

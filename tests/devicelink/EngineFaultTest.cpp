@@ -1,7 +1,7 @@
 // The engine's failure paths, provoked through the device-side peer's fault hooks.
 #include "EngineFixture.h"
 
-#include "devicelink/engine/Crc16Xmodem.h"
+#include "protocol/Crc16Xmodem.h"
 
 using namespace quillby::test;
 using Direction = quillby::sim::DevicePeer::Direction;

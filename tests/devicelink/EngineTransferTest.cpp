@@ -1,7 +1,7 @@
 // Whole blocks through the engine and the device-side peer over the real socket.
 #include "EngineFixture.h"
 
-#include "devicelink/engine/Crc16Xmodem.h"
+#include "protocol/Crc16Xmodem.h"
 
 using namespace quillby::test;
 using Direction = quillby::sim::DevicePeer::Direction;

@@ -7,9 +7,9 @@
 #include "MidiFileEvents.h"
 #include "PatternBlocks.h"
 #include "TestSupport.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/PatternDataManager.h"
+#include "protocol/ResultCodes.h"
 #include "storage/AppFolders.h"
 
 using namespace pattern;

@@ -3,10 +3,10 @@
 
 #include "MidiFileEvents.h"
 #include "PatternBlocks.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "pattern/midi/PatternDataManager.h"
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 
 using namespace pattern;
 using namespace pattern::test;

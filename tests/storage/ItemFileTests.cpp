@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
+#include "protocol/ItemNameRules.h"
 #include "storage/ChordsetDataManager.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ItemNames.h"
@@ -171,6 +172,6 @@ TEST (ItemNamesTest, SafeFileStemKeepsNamesInsideTheirFolder)
     {
         const auto stem = ItemNames::safeFileStem (c.name);
         EXPECT_EQ (stem, c.stem) << c.name;
-        EXPECT_TRUE (ItemNames::isValidName (stem)) << stem;
+        EXPECT_TRUE (itemname::isValidName (stem)) << stem;
     }
 }

@@ -3,7 +3,7 @@
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/StorageSingletons.h"
+#include "storage/ListModelSingletons.h"
 
 namespace storagetest
 {
@@ -17,7 +17,7 @@ juce::MemoryBlock makeHeaderBlock (const juce::String& nameBytes, int patternCou
         bytes[i] = static_cast<juce::uint8> (0xA0 + i % 7); // device data the computer carries unchanged
     for (int i = 0; i < nameBytes.length() && i < ItemFileFormat::kNameFieldSize; ++i)
         bytes[ItemFileFormat::kNameOffset + i] = static_cast<juce::uint8> (nameBytes[i]);
-    bytes[ItemFileFormat::kPatternCountOffset] = static_cast<juce::uint8> (patternCount);
+    bytes[itemblock::kFurtherBlockCountOffset] = static_cast<juce::uint8> (patternCount);
     block.setSize (size, true);
     return block;
 }
@@ -59,7 +59,7 @@ juce::MemoryBlock readFile (const juce::File& file)
 
 void deleteStorageSingletons()
 {
-    StorageSingletons::deleteAll();
+    ListModelSingletons::deleteAll();
     DirectorySettingManager::dirSettingFile().deleteFile();
 }
 

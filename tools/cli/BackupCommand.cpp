@@ -3,8 +3,8 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "ItemTransfer.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 
 namespace quillby::cli
 {
@@ -38,9 +38,9 @@ int BackupCommand::runOnDevice (DeviceSession& session)
     for (const auto kind : { ItemKind::project, ItemKind::chordset })
         if (const int exit = fetchList (session, kind); exit != kExitOk)
             return exit;
-    for (const auto& row : *PelkoProjectListModel::getInstance()->getRows())
+    for (const auto& row : *DeviceProjectRows::getInstance()->getRows())
         items.push_back ({ ItemKind::project, row.index, row.name });
-    for (const auto& row : *PelkoChordsetListModel::getInstance()->getRows())
+    for (const auto& row : *DeviceChordsetRows::getInstance()->getRows())
         items.push_back ({ ItemKind::chordset, row.index, row.name });
 
     int result = kExitOk;

@@ -3,13 +3,28 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "devicelink/requests/RequestCodes.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 
 namespace quillby::cli
 {
 namespace
 {
+    int exitCodeForResult (int code)
+    {
+        switch (code)
+        {
+            case resultcode::kRefused: return kExitRefused;
+            case resultcode::kNoRoom: return kExitNoRoom;
+            case resultcode::kBusy: return kExitBusy;
+            case resultcode::kDevicePatternOld: return kExitDevicePatternOld;
+            case resultcode::kApplicationPatternOld: return kExitApplicationPatternOld;
+            case resultcode::kPatternCheckFailed: return kExitConversionUnfinished;
+            case resultcode::kMidiFileNotWritten: return kExitOutputNotWritten;
+            default: return kExitDeviceFailure;
+        }
+    }
+
     std::string codeText (int code) { return juce::String::formatted ("%04d", code).toStdString(); }
 } // namespace
 
@@ -84,8 +99,8 @@ std::optional<juce::String> DeviceCommand::nameOnDevice (ItemKind kind, int numb
         return std::nullopt;
     };
     if (kind == ItemKind::project)
-        return find (PelkoProjectListModel::getInstance()->getRows());
-    return find (PelkoChordsetListModel::getInstance()->getRows());
+        return find (DeviceProjectRows::getInstance()->getRows());
+    return find (DeviceChordsetRows::getInstance()->getRows());
 }
 
 int DeviceCommand::conclude (const std::string& operation, const DeviceSession::Event& event, bool cancelled)
@@ -107,22 +122,8 @@ int DeviceCommand::conclude (const std::string& operation, const DeviceSession::
         return fail (kExitMidiFileRejected, operation + ": the MIDI file cannot be turned into a pattern");
 
     const auto code = event.code;
-    const auto line = [&] (const std::string& what) { return operation + ": " + what + " (" + codeText (code) + ")"; };
-    switch (code)
-    {
-        case resultcode::kSuccess: return kExitOk;
-        case resultcode::kWrongSize: return fail (kExitDeviceFailure, line ("the device's answer has the wrong size"));
-        case resultcode::kFailure: return fail (kExitDeviceFailure, line ("failed"));
-        case resultcode::kRefused: return fail (kExitRefused, line ("refused by the device"));
-        case resultcode::kNoRoom: return fail (kExitNoRoom, line ("no room on the device"));
-        case resultcode::kBusy: return fail (kExitBusy, line ("the device is busy"));
-        case resultcode::kDevicePatternOld:
-            return fail (kExitDevicePatternOld, line ("The pattern data of Quillby is old. Please upgrade the firmware of Quillby."));
-        case resultcode::kApplicationPatternOld:
-            return fail (kExitApplicationPatternOld, line ("The pattern data of Quillby Manager is old. Please upgrade Quillby Manager."));
-        case resultcode::kPatternCheckFailed: return fail (kExitConversionUnfinished, line ("the received pattern cannot be converted"));
-        case resultcode::kMidiFileNotWritten: return fail (kExitOutputNotWritten, line ("the MIDI file cannot be written"));
-        default: return fail (kExitDeviceFailure, line ("Communication Error"));
-    }
+    if (code == resultcode::kSuccess)
+        return kExitOk;
+    return fail (exitCodeForResult (code), operation + ": " + resultcode::describe (code).toStdString() + " (" + codeText (code) + ")");
 }
 } // namespace quillby::cli

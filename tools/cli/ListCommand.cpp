@@ -3,8 +3,8 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "storage/ChordsetDataManager.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ProjectDataManager.h"
 
 namespace quillby::cli
@@ -35,7 +35,7 @@ int ListCommand::runOnDevice (DeviceSession& session)
     if (kind == ItemKind::project)
     {
         report ("ID   NAME                              PATTERNS");
-        for (const auto& row : *PelkoProjectListModel::getInstance()->getRows())
+        for (const auto& row : *DeviceProjectRows::getInstance()->getRows())
             report (juce::String (row.index).paddedLeft ('0', 3).toStdString() + "  "
                     + row.name.paddedRight (' ', 32).toStdString() + "  " + std::to_string (row.patterns));
         const auto* data = ProjectDataManager::getInstance();
@@ -45,7 +45,7 @@ int ListCommand::runOnDevice (DeviceSession& session)
         return kExitOk;
     }
     report ("ID   NAME");
-    for (const auto& row : *PelkoChordsetListModel::getInstance()->getRows())
+    for (const auto& row : *DeviceChordsetRows::getInstance()->getRows())
         report (juce::String (row.index).paddedLeft ('0', 3).toStdString() + "  " + row.name.toStdString());
     report ("room for " + std::to_string (ChordsetDataManager::getInstance()->getRemainingChordsetCapacity())
             + " more chord sets");

@@ -3,10 +3,10 @@
 #include "CliReport.h"
 #include "ConversionArguments.h"
 #include "ExitCodes.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 
 namespace quillby::cli
 {
@@ -65,9 +65,9 @@ int RenderCommand::run (const CliArguments& arguments)
         case resultcode::kWrongSize:
             return fail (kExitWrongBlockSize, "render: " + path (args.input) + " is not a 3100-byte pattern block (result 0175)");
         case resultcode::kDevicePatternOld:
-            return fail (kExitDevicePatternOld, "render: The pattern data of Quillby is old. Please upgrade the firmware of Quillby. (2006)");
+            return fail (kExitDevicePatternOld, "render: " + resultcode::describe (code).toStdString() + " (2006)");
         case resultcode::kApplicationPatternOld:
-            return fail (kExitApplicationPatternOld, "render: The pattern data of Quillby Manager is old. Please upgrade Quillby Manager. (2007)");
+            return fail (kExitApplicationPatternOld, "render: " + resultcode::describe (code).toStdString() + " (2007)");
         case resultcode::kPatternCheckFailed:
             return fail (kExitConversionUnfinished, "render: " + convertFailure (code, "the sequencer did not reach the end of bar "
                                                                                             + std::to_string (args.bars)));

@@ -3,7 +3,7 @@
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/PatternTransferBlock.h"
 #include "pattern/model/StepEditing.h"
-#include "storage/ItemFileFormat.h"
+#include "protocol/ItemBlock.h"
 
 namespace quillby::sim
 {
@@ -45,10 +45,10 @@ ProjectRecord makeDemoProject (const std::string& name, int patternCount, int se
     ProjectRecord project;
     project.header.assign (DeviceStore::kBlockSize, 0);
     fill (project.header, 2, seed);
-    project.header[0] = ItemFileFormat::kSignature0;
-    project.header[1] = ItemFileFormat::kSignature1;
+    project.header[0] = itemblock::kFirstSignature[0];
+    project.header[1] = itemblock::kFirstSignature[1];
     DeviceStore::writeName (project.header, name);
-    project.header[ItemFileFormat::kPatternCountOffset] = (std::uint8_t) patternCount;
+    project.header[itemblock::kFurtherBlockCountOffset] = (std::uint8_t) patternCount;
     for (int k = 0; k < patternCount; ++k)
     {
         Bytes block (DeviceStore::kBlockSize, 0);
@@ -65,8 +65,8 @@ ChordsetRecord makeDemoChordset (const std::string& name, int seed)
     ChordsetRecord chordset;
     chordset.block.assign (DeviceStore::kBlockSize, 0);
     fill (chordset.block, 2, 5000 + seed);
-    chordset.block[0] = ItemFileFormat::kSignature0;
-    chordset.block[1] = ItemFileFormat::kSignature1;
+    chordset.block[0] = itemblock::kFirstSignature[0];
+    chordset.block[1] = itemblock::kFirstSignature[1];
     DeviceStore::writeName (chordset.block, name);
     return chordset;
 }

@@ -1,34 +1,14 @@
 #include "DeviceFirmware.h"
 
 #include "pattern/model/PatternTransferBlock.h"
-#include "storage/ItemFileFormat.h"
+#include "protocol/DataTypes.h"
+#include "protocol/DeviceList.h"
+#include "protocol/ItemBlock.h"
 
 namespace quillby::sim
 {
 namespace
 {
-    // The data types of the request catalogue, as the device sees them.
-    enum Type : std::uint8_t
-    {
-        kProjectInfo = 0x00,
-        kDeleteProject = 0x01,
-        kRenameProject = 0x02,
-        kImportProject = 0x03,
-        kQueryProjectExport = 0x04,
-        kExportProject = 0x05,
-        kPatternInfo = 0x30,
-        kPatternImport = 0x31,
-        kPatternQuery = 0x32,
-        kPatternExport = 0x33,
-        kChordsetInfo = 0x50,
-        kDeleteChordset = 0x51,
-        kRenameChordset = 0x52,
-        kImportChordset = 0x53,
-        kQueryChordsetExport = 0x54,
-        kExportChordset = 0x55,
-        kVersionInfo = 0x81
-    };
-
     enum Status : std::uint8_t
     {
         kRefused = 0,
@@ -50,10 +30,6 @@ namespace
     };
 
     constexpr std::size_t kRenamePayload = 35;
-    constexpr std::size_t kNameFieldInPayload = 33;
-    constexpr std::size_t kProjectEntry = 36;
-    constexpr std::size_t kChordsetEntry = 17;
-    constexpr std::size_t kChordsetNameField = 16;
     constexpr int kAnyLength = -1;
 
     /** The payload length a request must have. */
@@ -61,23 +37,23 @@ namespace
     {
         switch (type)
         {
-            case kProjectInfo:
-            case kChordsetInfo:
-            case kPatternInfo:
-            case kPatternImport: return 0;
-            case kDeleteProject:
-            case kDeleteChordset:
-            case kImportProject:
-            case kImportChordset:
-            case kQueryProjectExport:
-            case kQueryChordsetExport: return 2;
-            case kRenameProject:
-            case kRenameChordset: return (int) kRenamePayload;
-            case kExportProject:
-            case kExportChordset:
-            case kPatternExport: return (int) DeviceStore::kBlockSize;
-            case kPatternQuery: return 1;
-            case kVersionInfo: return kAnyLength;
+            case datatype::kGetProjectInfo:
+            case datatype::kGetChordsetInfo:
+            case datatype::kGetPatternInfo:
+            case datatype::kImportPatternData: return 0;
+            case datatype::kDeleteProject:
+            case datatype::kDeleteChordset:
+            case datatype::kImportProjectData:
+            case datatype::kImportChordsetData:
+            case datatype::kQueryExportProject:
+            case datatype::kQueryExportChordset: return 2;
+            case datatype::kRenameProject:
+            case datatype::kRenameChordset: return (int) kRenamePayload;
+            case datatype::kExportProjectData:
+            case datatype::kExportChordsetData:
+            case datatype::kExportPatternData: return (int) DeviceStore::kBlockSize;
+            case datatype::kQueryExportPattern: return 1;
+            case datatype::kGetVersionInfo: return kAnyLength;
             default: return kAnyLength;
         }
     }
@@ -110,23 +86,23 @@ const char* DeviceFirmware::requestName (std::uint8_t type)
 {
     switch (type)
     {
-        case kProjectInfo: return "project info";
-        case kDeleteProject: return "delete project";
-        case kRenameProject: return "rename project";
-        case kImportProject: return "import project";
-        case kQueryProjectExport: return "project export query";
-        case kExportProject: return "export project";
-        case kPatternInfo: return "pattern info";
-        case kPatternImport: return "import pattern";
-        case kPatternQuery: return "pattern export query";
-        case kPatternExport: return "export pattern";
-        case kChordsetInfo: return "chord-set info";
-        case kDeleteChordset: return "delete chord set";
-        case kRenameChordset: return "rename chord set";
-        case kImportChordset: return "import chord set";
-        case kQueryChordsetExport: return "chord-set export query";
-        case kExportChordset: return "export chord set";
-        case kVersionInfo: return "version info";
+        case datatype::kGetProjectInfo: return "project info";
+        case datatype::kDeleteProject: return "delete project";
+        case datatype::kRenameProject: return "rename project";
+        case datatype::kImportProjectData: return "import project";
+        case datatype::kQueryExportProject: return "project export query";
+        case datatype::kExportProjectData: return "export project";
+        case datatype::kGetPatternInfo: return "pattern info";
+        case datatype::kImportPatternData: return "import pattern";
+        case datatype::kQueryExportPattern: return "pattern export query";
+        case datatype::kExportPatternData: return "export pattern";
+        case datatype::kGetChordsetInfo: return "chord-set info";
+        case datatype::kDeleteChordset: return "delete chord set";
+        case datatype::kRenameChordset: return "rename chord set";
+        case datatype::kImportChordsetData: return "import chord set";
+        case datatype::kQueryExportChordset: return "chord-set export query";
+        case datatype::kExportChordsetData: return "export chord set";
+        case datatype::kGetVersionInfo: return "version info";
         default: return "unknown";
     }
 }
@@ -201,23 +177,23 @@ std::optional<Answer> DeviceFirmware::startRequest (std::uint8_t type, const Byt
 
     switch (type)
     {
-        case kProjectInfo: return projectList();
-        case kChordsetInfo: return chordsetList();
-        case kDeleteProject:
-        case kRenameProject:
-        case kDeleteChordset:
-        case kRenameChordset: return startEdit (type, bytes);
-        case kQueryProjectExport: return queryProjectExport (bytes);
-        case kQueryChordsetExport: return queryChordsetExport();
-        case kExportProject: return startProjectExport (bytes);
-        case kExportChordset: return startChordsetExport (bytes);
-        case kImportProject:
-        case kImportChordset: return startImport (type, bytes);
-        case kPatternInfo: return patternInfo();
-        case kPatternImport: return patternImport();
-        case kPatternQuery: return patternQuery();
-        case kPatternExport: return patternExport (bytes);
-        case kVersionInfo: return versionInfo();
+        case datatype::kGetProjectInfo: return projectList();
+        case datatype::kGetChordsetInfo: return chordsetList();
+        case datatype::kDeleteProject:
+        case datatype::kRenameProject:
+        case datatype::kDeleteChordset:
+        case datatype::kRenameChordset: return startEdit (type, bytes);
+        case datatype::kQueryExportProject: return queryProjectExport (bytes);
+        case datatype::kQueryExportChordset: return queryChordsetExport();
+        case datatype::kExportProjectData: return startProjectExport (bytes);
+        case datatype::kExportChordsetData: return startChordsetExport (bytes);
+        case datatype::kImportProjectData:
+        case datatype::kImportChordsetData: return startImport (type, bytes);
+        case datatype::kGetPatternInfo: return patternInfo();
+        case datatype::kImportPatternData: return patternImport();
+        case datatype::kQueryExportPattern: return patternQuery();
+        case datatype::kExportPatternData: return patternExport (bytes);
+        case datatype::kGetVersionInfo: return versionInfo();
         default: break;
     }
     return std::nullopt;
@@ -238,45 +214,27 @@ Answer DeviceFirmware::endExchange (std::uint8_t value, std::string description)
 Answer DeviceFirmware::projectList() const
 {
     const auto& projects = store.projects();
-    Bytes out;
-    out.push_back ((std::uint8_t) projects.size());
+    std::vector<devicelist::Entry> entries;
     for (const auto& [number, project] : projects)
-    {
-        const auto count = project.patterns.size();
-        out.push_back ((std::uint8_t) number);
-        out.push_back ((std::uint8_t) (count & 0xFF));
-        out.push_back ((std::uint8_t) (count >> 8));
-        Bytes name (ItemFileFormat::kNameFieldSize, 0);
-        const auto text = project.name();
-        std::copy_n (text.begin(), std::min (text.size(), name.size() - 1), name.begin());
-        out.insert (out.end(), name.begin(), name.end());
-    }
-    const auto patterns = store.remainingPatternCapacity();
-    out.push_back ((std::uint8_t) store.remainingProjectCapacity());
-    out.push_back ((std::uint8_t) ((patterns >> 8) & 0xFF)); // this one value is big-endian
-    out.push_back ((std::uint8_t) (patterns & 0xFF));
-    out.push_back ((std::uint8_t) store.settings().currentProject);
-    jassert (out.size() == 5 + kProjectEntry * projects.size());
-    return Answer { kProjectInfo, std::move (out), std::to_string (projects.size()) + " projects" };
+        entries.push_back ({ number, (int) project.patterns.size(), juce::String (project.name()) });
+    devicelist::Trailer trailer;
+    trailer.remainingItems = store.remainingProjectCapacity();
+    trailer.remainingPatternBlocks = store.remainingPatternCapacity();
+    trailer.currentProject = store.settings().currentProject;
+    return Answer { datatype::kGetProjectInfo, devicelist::writeAnswer (devicelist::kProjectLayout, entries, trailer),
+                    std::to_string (projects.size()) + " projects" };
 }
 
 Answer DeviceFirmware::chordsetList() const
 {
     const auto& chordsets = store.chordsets();
-    Bytes out;
-    out.push_back ((std::uint8_t) chordsets.size());
+    std::vector<devicelist::Entry> entries;
     for (const auto& [number, chordset] : chordsets)
-    {
-        out.push_back ((std::uint8_t) number);
-        Bytes name (kChordsetNameField, 0);
-        const auto text = chordset.name();
-        std::copy_n (text.begin(), std::min (text.size(), name.size() - 1), name.begin());
-        out.insert (out.end(), name.begin(), name.end());
-    }
-    out.push_back ((std::uint8_t) store.remainingChordsetCapacity());
-    out.insert (out.end(), 3, 0); // not read by the computer
-    jassert (out.size() == 5 + kChordsetEntry * chordsets.size());
-    return Answer { kChordsetInfo, std::move (out), std::to_string (chordsets.size()) + " chord sets" };
+        entries.push_back ({ number, 0, juce::String (chordset.name()) });
+    devicelist::Trailer trailer;
+    trailer.remainingItems = store.remainingChordsetCapacity();
+    return Answer { datatype::kGetChordsetInfo, devicelist::writeAnswer (devicelist::kChordsetLayout, entries, trailer),
+                    std::to_string (chordsets.size()) + " chord sets" };
 }
 
 Answer DeviceFirmware::startEdit (std::uint8_t type, const Bytes& bytes)
@@ -291,10 +249,10 @@ Answer DeviceFirmware::startEdit (std::uint8_t type, const Bytes& bytes)
     edit.kind = Exchange::edit;
     edit.dataType = type;
     edit.number = number;
-    if (type == kRenameProject || type == kRenameChordset)
+    if (type == datatype::kRenameProject || type == datatype::kRenameChordset)
     {
         const auto* field = bytes.data() + 2;
-        const auto* end = std::find (field, field + kNameFieldInPayload, 0);
+        const auto* end = std::find (field, field + itemblock::kNameFieldSize, 0);
         edit.newName.assign (field, std::min (end, field + DeviceStore::kProjectNameChars));
         if (edit.newName.empty())
             return status (type, kRefused, "refused: empty name");
@@ -321,13 +279,13 @@ Answer DeviceFirmware::continueEdit()
     std::string done;
     switch (type)
     {
-        case kDeleteProject: ok = store.deleteProject (number); done = "project " + std::to_string (number) + " deleted"; break;
-        case kDeleteChordset: ok = store.deleteChordset (number); done = "chord set " + std::to_string (number) + " deleted"; break;
-        case kRenameProject:
+        case datatype::kDeleteProject: ok = store.deleteProject (number); done = "project " + std::to_string (number) + " deleted"; break;
+        case datatype::kDeleteChordset: ok = store.deleteChordset (number); done = "chord set " + std::to_string (number) + " deleted"; break;
+        case datatype::kRenameProject:
             ok = store.renameProject (number, pending.newName);
             done = "project " + std::to_string (number) + " renamed \"" + pending.newName + "\"";
             break;
-        case kRenameChordset:
+        case datatype::kRenameChordset:
             ok = store.renameChordset (number, pending.newName);
             done = "chord set " + std::to_string (number) + " renamed \"" + pending.newName + "\"";
             break;
@@ -342,33 +300,33 @@ Answer DeviceFirmware::queryProjectExport (const Bytes& bytes)
 {
     const int blocks = (bytes[0] << 8) | bytes[1];
     if (faults.noRoom())
-        return status (kQueryProjectExport, 0, "no room (fault)");
+        return status (datatype::kQueryExportProject, 0, "no room (fault)");
     const bool room = store.remainingProjectCapacity() > 0 && blocks <= store.remainingPatternCapacity() && blocks <= 255;
-    return status (kQueryProjectExport, room ? 1 : 0,
+    return status (datatype::kQueryExportProject, room ? 1 : 0,
                    (room ? "room for " : "no room for ") + std::to_string (blocks) + " pattern blocks");
 }
 
 Answer DeviceFirmware::queryChordsetExport()
 {
     if (faults.noRoom())
-        return status (kQueryChordsetExport, 0, "no room (fault)");
+        return status (datatype::kQueryExportChordset, 0, "no room (fault)");
     const bool room = store.remainingChordsetCapacity() > 0;
-    return status (kQueryChordsetExport, room ? 1 : 0, room ? "room for a chord set" : "no room for a chord set");
+    return status (datatype::kQueryExportChordset, room ? 1 : 0, room ? "room for a chord set" : "no room for a chord set");
 }
 
 Answer DeviceFirmware::startProjectExport (const Bytes& bytes)
 {
     if (! DeviceStore::isFirstBlock (bytes))
-        return status (kExportProject, kRefused, "refused: block 0 is not signed 0x83 0x49");
+        return status (datatype::kExportProjectData, kRefused, "refused: block 0 is not signed 0x83 0x49");
     const int count = DeviceStore::announcedPatternCount (bytes);
     if (store.remainingProjectCapacity() <= 0 || count > store.remainingPatternCapacity())
-        return status (kExportProject, kRefused, "refused: no room for " + std::to_string (count) + " pattern blocks");
+        return status (datatype::kExportProjectData, kRefused, "refused: no room for " + std::to_string (count) + " pattern blocks");
     pending = Pending {};
     pending.kind = Exchange::projectExport;
-    pending.dataType = kExportProject;
+    pending.dataType = datatype::kExportProjectData;
     pending.number = count;
     pending.project.header = bytes;
-    return status (kExportProject, kContinue, "block 0 taken, " + std::to_string (count) + " pattern blocks to come");
+    return status (datatype::kExportProjectData, kContinue, "block 0 taken, " + std::to_string (count) + " pattern blocks to come");
 }
 
 Answer DeviceFirmware::continueProjectExport (const Bytes& bytes)
@@ -393,20 +351,20 @@ Answer DeviceFirmware::continueProjectExport (const Bytes& bytes)
     if (received >= expected)
         return endExchange (kRefused, "refused: more pattern blocks than block 0 announced");
     pending.project.patterns.push_back (bytes);
-    return status (kExportProject, kContinue, "pattern block " + std::to_string (received + 1) + " of " + std::to_string (expected) + " taken");
+    return status (datatype::kExportProjectData, kContinue, "pattern block " + std::to_string (received + 1) + " of " + std::to_string (expected) + " taken");
 }
 
 Answer DeviceFirmware::startChordsetExport (const Bytes& bytes)
 {
     if (! DeviceStore::isFirstBlock (bytes))
-        return status (kExportChordset, kRefused, "refused: block 0 is not signed 0x83 0x49");
+        return status (datatype::kExportChordsetData, kRefused, "refused: block 0 is not signed 0x83 0x49");
     if (store.remainingChordsetCapacity() <= 0)
-        return status (kExportChordset, kRefused, "refused: no room for a chord set");
+        return status (datatype::kExportChordsetData, kRefused, "refused: no room for a chord set");
     pending = Pending {};
     pending.kind = Exchange::chordsetExport;
-    pending.dataType = kExportChordset;
+    pending.dataType = datatype::kExportChordsetData;
     pending.chordset.block = bytes;
-    return status (kExportChordset, kContinue, "block 0 taken");
+    return status (datatype::kExportChordsetData, kContinue, "block 0 taken");
 }
 
 Answer DeviceFirmware::continueChordsetExport (const Bytes& bytes)
@@ -423,7 +381,7 @@ Answer DeviceFirmware::continueChordsetExport (const Bytes& bytes)
 
 Answer DeviceFirmware::startImport (std::uint8_t type, const Bytes& bytes)
 {
-    const bool project = type == kImportProject;
+    const bool project = type == datatype::kImportProjectData;
     const int number = bytes[0];
     Pending import;
     import.kind = project ? Exchange::projectImport : Exchange::chordsetImport;
@@ -468,7 +426,7 @@ Answer DeviceFirmware::continueImport (const Bytes& bytes)
 Answer DeviceFirmware::patternInfo() const
 {
     const auto& s = store.settings();
-    return Answer { kPatternInfo, Bytes { (std::uint8_t) s.currentTrack, (std::uint8_t) s.currentPattern },
+    return Answer { datatype::kGetPatternInfo, Bytes { (std::uint8_t) s.currentTrack, (std::uint8_t) s.currentPattern },
                     "track " + std::to_string (s.currentTrack) + ", pattern " + std::to_string (s.currentPattern) };
 }
 
@@ -478,7 +436,7 @@ Answer DeviceFirmware::patternImport() const
     const auto version = faults.patternVersion();
     image[0] = (std::uint8_t) (version & 0xFF);
     image[1] = (std::uint8_t) (version >> 8);
-    return Answer { kPatternImport, std::move (image),
+    return Answer { datatype::kImportPatternData, std::move (image),
                     "pattern block, version " + SimLog::hex (version) + ", " + std::to_string (store.currentPattern()[pattern::blockLayout::length]) + " bars" };
 }
 
@@ -486,20 +444,20 @@ Answer DeviceFirmware::patternQuery() const
 {
     const auto version = faults.patternVersion();
     if (version < kCurrentPatternVersion)
-        return status (kPatternQuery, 2, "the device's patterns are older (fault)");
+        return status (datatype::kQueryExportPattern, 2, "the device's patterns are older (fault)");
     if (version > kCurrentPatternVersion)
-        return status (kPatternQuery, 3, "the device's patterns are newer (fault)");
-    return status (kPatternQuery, 1, "ready for a pattern");
+        return status (datatype::kQueryExportPattern, 3, "the device's patterns are newer (fault)");
+    return status (datatype::kQueryExportPattern, 1, "ready for a pattern");
 }
 
 Answer DeviceFirmware::patternExport (const Bytes& bytes)
 {
     const int version = bytes[0] | (bytes[1] << 8);
     if (version != kCurrentPatternVersion)
-        return status (kPatternExport, kRefused, "refused: pattern version " + SimLog::hex ((unsigned) version));
+        return status (datatype::kExportPatternData, kRefused, "refused: pattern version " + SimLog::hex ((unsigned) version));
     const int length = bytes[pattern::blockLayout::length];
     if (length < 1 || length > pattern::kBarsPerPattern)
-        return status (kPatternExport, kRefused, "refused: pattern length " + std::to_string (length));
+        return status (datatype::kExportPatternData, kRefused, "refused: pattern length " + std::to_string (length));
 
     // The computer leaves the voice mode and tempo bytes zero: the device keeps its own.
     auto image = store.currentPattern();
@@ -507,12 +465,12 @@ Answer DeviceFirmware::patternExport (const Bytes& bytes)
     std::copy (bytes.begin() + pattern::blockLayout::arpOn, bytes.begin() + (long) DeviceStore::kPatternImageSize,
                image.begin() + pattern::blockLayout::arpOn);
     if (! store.setCurrentPattern (image))
-        return status (kPatternExport, kRefused, "refused: the pattern could not be stored");
-    return status (kPatternExport, kContinue, "taken as the current pattern, " + std::to_string (length) + " bars");
+        return status (datatype::kExportPatternData, kRefused, "refused: the pattern could not be stored");
+    return status (datatype::kExportPatternData, kContinue, "taken as the current pattern, " + std::to_string (length) + " bars");
 }
 
 Answer DeviceFirmware::versionInfo() const
 {
-    return Answer { kVersionInfo, Bytes (std::begin (kFirmwareVersion), std::end (kFirmwareVersion)), "firmware 1.0.0" };
+    return Answer { datatype::kGetVersionInfo, Bytes (std::begin (kFirmwareVersion), std::end (kFirmwareVersion)), "firmware 1.0.0" };
 }
 } // namespace quillby::sim

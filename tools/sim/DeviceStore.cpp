@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "DemoContent.h"
-#include "storage/ItemFileFormat.h"
 
 namespace quillby::sim
 {
@@ -13,9 +12,9 @@ namespace
 
     std::string nameOf (const Bytes& block, std::size_t maxChars)
     {
-        if (block.size() < ItemFileFormat::kNameOffset + ItemFileFormat::kNameFieldSize)
+        if (block.size() < itemblock::kNameOffset + itemblock::kNameFieldSize)
             return {};
-        return ItemFileFormat::readNameField (block.data() + ItemFileFormat::kNameOffset, ItemFileFormat::kNameFieldSize, (int) maxChars)
+        return itemblock::readNameField (block.data() + itemblock::kNameOffset, itemblock::kNameFieldSize, (int) maxChars)
             .toStdString();
     }
 
@@ -59,26 +58,24 @@ DeviceStore::DeviceStore (juce::File f, SimLog& l) : folder (std::move (f)), log
 
 bool DeviceStore::isFirstBlock (const Bytes& block)
 {
-    return block.size() == kBlockSize && block[0] == ItemFileFormat::kSignature0 && block[1] == ItemFileFormat::kSignature1;
+    return block.size() == kBlockSize && itemblock::isFirstBlock (block.data(), block.size());
 }
 
 bool DeviceStore::isPatternBlock (const Bytes& block)
 {
-    return block.size() == kBlockSize && block[0] == 's' && block[1] == 'e';
+    return block.size() == kBlockSize && itemblock::isPatternBlock (block.data(), block.size());
 }
 
 int DeviceStore::announcedPatternCount (const Bytes& header)
 {
-    return header.size() > (std::size_t) ItemFileFormat::kPatternCountOffset ? header[ItemFileFormat::kPatternCountOffset] : 0;
+    return std::max (0, itemblock::furtherBlockCount (header.data(), header.size()));
 }
 
 void DeviceStore::writeName (Bytes& block, const std::string& name)
 {
-    if (block.size() < ItemFileFormat::kNameOffset + ItemFileFormat::kNameFieldSize)
+    if (block.size() < itemblock::kNameOffset + itemblock::kNameFieldSize)
         return;
-    auto* field = block.data() + ItemFileFormat::kNameOffset;
-    std::fill (field, field + ItemFileFormat::kNameFieldSize, 0);
-    std::copy_n (name.begin(), std::min (name.size(), kProjectNameChars), field);
+    itemblock::writeNameField (block.data() + itemblock::kNameOffset, itemblock::kNameFieldSize, juce::String (name));
 }
 
 juce::File DeviceStore::projectFile (int number) const

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "SimLog.h"
+#include "protocol/DeviceList.h"
+#include "protocol/ItemBlock.h"
+#include "protocol/ItemNameRules.h"
 
 namespace quillby::sim
 {
@@ -46,12 +49,12 @@ struct DeviceSettings
 class DeviceStore
 {
 public:
-    static constexpr int kMaxProjects = 64;
-    static constexpr int kMaxChordsets = 100;
-    static constexpr std::size_t kBlockSize = 4096;
-    static constexpr std::size_t kPatternImageSize = 3100;
-    static constexpr std::size_t kProjectNameChars = 32;  ///< the name field keeps its terminator
-    static constexpr std::size_t kChordsetNameChars = 15; ///< what the chord-set list carries
+    static constexpr int kMaxProjects = devicelist::kMaxProjects;
+    static constexpr int kMaxChordsets = devicelist::kMaxChordsets;
+    static constexpr std::size_t kBlockSize = itemblock::kSize;
+    static constexpr std::size_t kPatternImageSize = patternblock::kReceivedSize;
+    static constexpr std::size_t kProjectNameChars = itemblock::kNameFieldSize - 1; ///< the name field keeps its terminator
+    static constexpr std::size_t kChordsetNameChars = itemname::kMaxChordsetNameLength; ///< what the chord-set list carries
 
     DeviceStore (juce::File folder, SimLog& log);
 

@@ -3,9 +3,10 @@
 #include "FunctionTask.h"
 #include "HidDeviceRecvThread.h"
 #include "HidDeviceSendThread.h"
-#include "HidPacket.h"
 #include "devicelink/hid/HidManager.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
+#include "protocol/HidPacket.h"
 
 using namespace hidpacket;
 
@@ -82,6 +83,7 @@ HidDeviceManager::~HidDeviceManager()
 
 void HidDeviceManager::setListener (IHidDeviceManagerListener* listener)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     if (listener == nullptr)
     {
         infra::debugText ("listener == nullptr");
@@ -96,6 +98,7 @@ void HidDeviceManager::setListener (IHidDeviceManagerListener* listener)
 
 void HidDeviceManager::stop()
 {
+    QVT_ASSERT_MESSAGE_THREAD
     stopTimer();
     const juce::ScopedLock sl (lock);
     m_pListener = nullptr;
@@ -163,6 +166,7 @@ bool HidDeviceManager::send (std::uint8_t dataType, const juce::MemoryBlock& byt
 
 void HidDeviceManager::timerCallback()
 {
+    QVT_ASSERT_MESSAGE_THREAD
     auto ids = corio::HidManager::getInstance()->getDeviceIds();
     ids.removeEmptyStrings();
 

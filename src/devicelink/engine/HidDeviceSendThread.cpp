@@ -1,9 +1,9 @@
 #include "HidDeviceSendThread.h"
 
-#include "Crc16Xmodem.h"
 #include "HidDeviceManager.h"
 #include "infra/EnumUtility.h"
 #include "infra/Log.h"
+#include "protocol/Crc16Xmodem.h"
 
 #include <cstring>
 

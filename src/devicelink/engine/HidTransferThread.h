@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "HidDeviceManager.h"
-#include "HidPacket.h"
+#include "protocol/HidPacket.h"
 
 class HidTransferThread : public juce::Thread
 {

@@ -2,9 +2,10 @@
 // 0x54) and, when it has, reserving the export of the file's first block (0x05, 0x55).
 #include "HidSequenceManager.h"
 
-#include "FileBlock.h"
 #include "RequestCodes.h"
 #include "infra/Log.h"
+#include "protocol/ItemBlock.h"
+#include "storage/ItemFileFormat.h"
 
 namespace
 {
@@ -62,13 +63,14 @@ void HidSequenceManager::requestExport (const ItemKind& kind)
         infra::debugText (kind.exportCancelledText);
         return;
     }
-    const auto block = fileblock::readFirst (exporting.source);
-    if (block.isEmpty())
+    // Only a whole, signed block 0 goes to the device.
+    juce::MemoryBlock block;
+    if (! ItemFileFormat::readWholeBlockAt (exporting.source, 0, block) || ! itemblock::isFirstBlock (block))
     {
         callListeners ([&kind] (HidSequenceManagerListener& l) { (l.*kind.readFileErrorOccurred)(); });
         return;
     }
-    exporting.blocksToSend = kind.hasFurtherBlocks ? static_cast<std::uint8_t> (block[fileblock::kFurtherBlockCountOffset]) : 0;
+    exporting.blocksToSend = kind.hasFurtherBlocks ? itemblock::furtherBlockCount (block) : 0;
     exporting.blocksSent = 0;
     exporting.active = true;
     exporting.endMarkerSent = false;

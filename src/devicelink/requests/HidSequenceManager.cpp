@@ -3,6 +3,7 @@
 #include "RequestCodes.h"
 #include "devicelink/engine/FunctionTask.h"
 #include "infra/Log.h"
+#include "infra/ThreadChecks.h"
 #include "storage/ChordsetDataManager.h"
 #include "storage/ProjectDataManager.h"
 
@@ -40,6 +41,7 @@ HidSequenceManager::~HidSequenceManager()
 
 void HidSequenceManager::addListener (HidSequenceManagerListener* new_listener)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     if (! QVT_ASSERT (QVT_EXISTS (new_listener)))
         return;
     const juce::ScopedLock sl (listenerLock);
@@ -344,7 +346,7 @@ std::optional<std::uint8_t> HidSequenceManager::takeStartedRequest()
 
 void HidSequenceManager::actionListenerCallback (const juce::String& message)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    QVT_ASSERT_MESSAGE_THREAD
     if (message != HidSequenceRequestor::kSendRequestMessage)
         return;
     // Every request that became current broadcasts once, but only the announced ones were
@@ -376,6 +378,7 @@ void HidSequenceManager::updateBlockProgress (int timerId)
 
 void HidSequenceManager::timerCallback (int timerId)
 {
+    QVT_ASSERT_MESSAGE_THREAD
     switch (timerId)
     {
         case kImportProgressTimer:

@@ -7,6 +7,7 @@
 
 #include "RequestCodes.h"
 #include "infra/Log.h"
+#include "protocol/ItemBlock.h"
 #include "storage/ChordsetDataManager.h"
 #include "storage/ProjectDataManager.h"
 
@@ -31,16 +32,6 @@ namespace
             default: return resultcode::kFailure;
         }
     }
-
-    bool beginsWith (const juce::MemoryBlock& bytes, const char* prefix, size_t length)
-    {
-        return bytes.getSize() >= length && std::memcmp (bytes.getData(), prefix, length) == 0;
-    }
-
-    bool isFirstBlock (const juce::MemoryBlock& bytes) { return beginsWith (bytes, "\x83\x49", 2); }
-
-    /** A pattern block: at least 3 bytes beginning "se". */
-    bool isFurtherBlock (const juce::MemoryBlock& bytes) { return bytes.getSize() >= 3 && beginsWith (bytes, "se", 2); }
 
     /** Moves the finished temporary file into the data directory; 174, or 176 when that failed. */
     int takeIntoDataDirectory (ItemDataManager& data)
@@ -127,7 +118,7 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
     }
 
     bool written = false;
-    if (isFirstBlock (bytes))
+    if (itemblock::isFirstBlock (bytes))
     {
         import.expectedBlocks = kind.hasFurtherBlocks ? ProjectDataManager::patternCountOf (bytes) : 0;
         import.receivedBlocks = 0;
@@ -135,7 +126,7 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
         written = data.startTemporaryFile (bytes);
     }
     // A further block belongs after a block 0 of this import, never onto an older file.
-    else if (kind.hasFurtherBlocks && isFurtherBlock (bytes) && import.firstBlockReceived)
+    else if (kind.hasFurtherBlocks && itemblock::isPatternBlock (bytes) && import.firstBlockReceived)
     {
         ++import.receivedBlocks;
         written = data.appendToTemporaryFile (bytes);

@@ -1,52 +1,40 @@
 // The device's project list (data type 0x00) and chord-set list (0x50). An accepted
-// answer rebuilds the device-side list model and stores the trailer values in the data
-// manager; the list model tells whether its rows changed.
+// answer rebuilds the device's row store and stores the trailer values in the data
+// manager; the row store tells whether its rows changed.
 #include "HidSequenceManager.h"
 
 #include "RequestCodes.h"
+#include "protocol/DeviceList.h"
 #include "storage/ChordsetDataManager.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ProjectDataManager.h"
 
 namespace
 {
     constexpr std::uint8_t kStatusBusy = 2;
 
-    /** What tells the two lists apart. */
-    struct ListLayout
-    {
-        size_t entrySize;
-        int maxCount;         ///< the count byte and every entry's number
-        int maxPatternBlocks; ///< project entries only; 0: not checked
-    };
-
-    constexpr ListLayout kProjectLayout { 36, 64, 1024 };
-    constexpr ListLayout kChordsetLayout { 17, 100, 0 };
-
     /** The list's result code before the cache is consulted: 0 while the answer is acceptable. */
-    int checkListAnswer (const juce::MemoryBlock& bytes, const ListLayout& layout)
+    int checkListAnswer (const juce::MemoryBlock& bytes, const devicelist::Layout& layout)
     {
         const auto size = bytes.getSize();
         const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
         if (size == 1)
             return b[0] == kStatusBusy ? resultcode::kBusy : resultcode::kFailure;
-        if (size < 5 || (size - 5) % layout.entrySize != 0)
+        constexpr auto kEmptyAnswerSize = devicelist::kCountSize + devicelist::kTrailerSize;
+        if (size < kEmptyAnswerSize || (size - kEmptyAnswerSize) % layout.entrySize != 0)
             return resultcode::kWrongSize;
 
         const int count = b[0];
         if (count > layout.maxCount)
             return resultcode::kFailure;
         // The trailer is read right after the counted entries, so they must all be there.
-        const auto entriesHeld = static_cast<int> ((size - 5) / layout.entrySize);
-        if (count > entriesHeld)
+        if (count > static_cast<int> (devicelist::entriesHeld (layout, size)))
             return resultcode::kWrongSize;
         for (int i = 0; i < count; ++i)
         {
-            const auto* entry = b + 1 + layout.entrySize * static_cast<size_t> (i);
-            if (entry[0] > layout.maxCount)
-                return resultcode::kFailure;
-            if (layout.maxPatternBlocks > 0 && (entry[1] | (entry[2] << 8)) > layout.maxPatternBlocks)
+            const auto entry = devicelist::readEntry (layout, b + devicelist::kCountSize + layout.entrySize * static_cast<size_t> (i));
+            if (entry.number > layout.maxCount || entry.patternBlocks > layout.maxPatternBlocks)
                 return resultcode::kFailure;
         }
         return 0;
@@ -81,7 +69,7 @@ void HidSequenceManager::onListAnswer (std::uint8_t dataType, const juce::Memory
         });
     };
 
-    const auto& layout = project ? kProjectLayout : kChordsetLayout;
+    const auto& layout = project ? devicelist::kProjectLayout : devicelist::kChordsetLayout;
     if (const int code = checkListAnswer (bytes, layout); code != 0)
     {
         report (code, false);
@@ -91,24 +79,24 @@ void HidSequenceManager::onListAnswer (std::uint8_t dataType, const juce::Memory
     // The trailer is stored from every accepted answer: a page forgets the capacities when
     // it empties its list, and an identical answer must bring them back as well as the rows.
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
-    const auto* trailer = b + 1 + layout.entrySize * b[0];
+    const auto trailer = devicelist::readTrailer (layout, b, b[0]);
     bool changed = false;
     if (project)
     {
         auto* data = ProjectDataManager::getInstance();
-        data->setRemainingProjectCapacity (trailer[0]);
-        data->setRemainingPatternCapacity ((trailer[1] << 8) | trailer[2]);
-        data->setCurrentProjectId (trailer[3]);
+        data->setRemainingProjectCapacity (trailer.remainingItems);
+        data->setRemainingPatternCapacity (trailer.remainingPatternBlocks);
+        data->setCurrentProjectId (trailer.currentProject);
         // The current project is stored before the rows are built: it decides how they are drawn.
-        changed = PelkoProjectListModel::getInstance()->update (bytes);
+        changed = DeviceProjectRows::getInstance()->update (bytes);
     }
     else
     {
-        ChordsetDataManager::getInstance()->setRemainingChordsetCapacity (trailer[0]);
-        changed = PelkoChordsetListModel::getInstance()->update (bytes);
+        ChordsetDataManager::getInstance()->setRemainingChordsetCapacity (trailer.remainingItems);
+        changed = DeviceChordsetRows::getInstance()->update (bytes);
     }
-    // "Changed" is whether the rows changed; the list model keeps the block it was built
-    // from and forgets it when a page empties it, so an emptied list is refilled by the
+    // "Changed" is whether the rows changed; the row store keeps the answer it was built
+    // from and forgets it when a page empties its list, so an emptied list is refilled by the
     // next answer even when the device's content is the same.
     report (resultcode::kSuccess, changed);
 }

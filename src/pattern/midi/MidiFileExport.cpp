@@ -1,11 +1,11 @@
 #include "pattern/midi/MidiFileExport.h"
 
-#include "devicelink/requests/RequestCodes.h"
 #include "pattern/engine/MidiEmitter.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 
 namespace pattern
 {

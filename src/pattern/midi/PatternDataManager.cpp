@@ -1,11 +1,11 @@
 #include "pattern/midi/PatternDataManager.h"
 
-#include "devicelink/requests/RequestCodes.h"
 #include "infra/FileTools.h"
 #include "infra/Log.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiFileImport.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 #include "storage/AppFolders.h"
 #include "storage/ItemNames.h"
 

@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "pattern/model/PatternRecord.h"
+#include "protocol/ItemBlock.h"
 
 namespace pattern
 {
-constexpr std::size_t kReceivedPatternBlockSize = 3100;
-constexpr std::size_t kSentPatternBlockSize = 4096;
+constexpr std::size_t kReceivedPatternBlockSize = patternblock::kReceivedSize;
+constexpr std::size_t kSentPatternBlockSize = patternblock::kSentSize;
 
 namespace blockLayout
 {

@@ -1,7 +1,7 @@
 #include "DevicePeer.h"
 
 #include "PeerSocket.h"
-#include "devicelink/engine/Crc16Xmodem.h"
+#include "protocol/Crc16Xmodem.h"
 
 #include <chrono>
 #include <cstring>

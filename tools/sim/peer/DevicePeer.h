@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "devicelink/engine/HidPacket.h"
+#include "protocol/HidPacket.h"
 
 namespace quillby::sim
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "devicelink/engine/Crc16Xmodem.h"
+#include "protocol/Crc16Xmodem.h"
 
 #include <string>
 
