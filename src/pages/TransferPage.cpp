@@ -506,7 +506,8 @@ void TransferPage::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager
 
     const int code = static_cast<int> (result);
     const int offset = dataType - kind.infoDataType;
-    runningTransfer.clear();
+    // A running transfer stays marked: when the error came from an unplug, the user is told
+    // that too once the connection is seen gone.
     if (offset == 0)
         FlashingMessage::getInstance()->setMessage ("Get " + kind.titleWord + " Info | " + resultcode::communicationErrorText (code));
     else

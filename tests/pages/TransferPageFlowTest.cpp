@@ -235,7 +235,7 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         SCOPED_TRACE (c.title + juce::String (c.how == Interruption::cancel ? " cancel" : " unplug"));
         auto& shown = showPage (c.kind);
         // Slow packets so that the transfer is still running when it is interrupted.
-        device->faults().setPacketDelayMs (c.kind == Kind::project ? 20 : 2000);
+        device->faults().setPacketDelayMs (c.kind == Kind::project ? 20 : 500);
         const auto filesBefore = dataDirectory.findChildFiles (juce::File::findFiles, false).size();
         const auto itemName = c.direction == Direction::import ? (c.kind == Kind::project ? "BIG ONE" : "POP BASICS")
                                                                : (c.kind == Kind::project ? "BIG FILE" : "SET FILE");
@@ -260,7 +260,8 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         }
         else
         {
-            device->stop();
+            // Pulled out: the connection closes in the middle of a block (the device itself stays).
+            device->disconnect();
             EXPECT_TRUE (pumpUntil ([this] { return content->getConnectionText() == "Not Connected"; }, kConnectMs));
             auto* told = waitForAlert (c.title);
             ASSERT_NE (told, nullptr);
@@ -268,8 +269,7 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
             EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
             closeAlertWindows();
             device->faults().setPacketDelayMs (0);
-            ASSERT_TRUE (device->start());
-            ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs));
+            ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs)); // plugged in again
         }
         device->faults().setPacketDelayMs (0);
 
