@@ -1,8 +1,10 @@
 // A 64-block project (block 0 and 63 pattern blocks) exported to and imported from the
 // in-process simulated device through the whole stack: request layer, requestor pace,
-// transfer engine, socket, device firmware, data managers and files. The requestor waits
-// 50 ms before every block it hands to the engine, so 64 blocks cannot take less than
-// 64 x 50 ms = 3200 ms; the counters show the floor beside the measured time.
+// transfer engine, socket, device firmware, data managers and files. The requestor lets
+// 50 ms pass between two hand-overs to the engine, so a transfer cannot take less than
+// 50 ms per send: an export sends the query, 64 blocks and the end marker (66 sends,
+// 3300 ms), an import the request and 64 verdicts (65 sends, 3250 ms). The counters
+// show that floor beside the measured time.
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -60,10 +62,13 @@ private:
 Results results;
 juce::File exportFile;
 
-void floorCounters (benchmark::State& state)
+constexpr int kExportSends = 1 + kBlocks + 1; // query, blocks, end marker
+constexpr int kImportSends = 1 + kBlocks;     // request, one verdict per block
+
+void floorCounters (benchmark::State& state, int sends)
 {
     state.counters["blocks"] = kBlocks;
-    state.counters["floor_ms"] = kBlocks * HidSequenceRequestor::kPaceMs;
+    state.counters["floor_ms"] = sends * HidSequenceRequestor::kPaceMs;
 }
 
 void BM_ExportProject (benchmark::State& state)
@@ -77,7 +82,7 @@ void BM_ExportProject (benchmark::State& state)
             break;
         }
     }
-    floorCounters (state);
+    floorCounters (state, kExportSends);
 }
 
 void BM_ImportProject (benchmark::State& state)
@@ -92,7 +97,7 @@ void BM_ImportProject (benchmark::State& state)
             break;
         }
     }
-    floorCounters (state);
+    floorCounters (state, kImportSends);
 }
 
 // Each export adds a project to the device: a few iterations stay within its 64 slots.

@@ -4,11 +4,11 @@
 #include "pages/ChordsetView.h"
 #include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
-#include "pages/PatternView.h"
 #include "pages/ProjectView.h"
 #include "pages/SettingView.h"
 #include "pages/ShowWarning.h"
 #include "pages/TabBar.h"
+#include "pattern/page/PatternView.h"
 
 namespace
 {

@@ -1,19 +1,22 @@
 #pragma once
-// A member call carried over to the message thread through a MessageThreadTaskBox. The
-// task holds a safe pointer, so a component deleted before the task runs is skipped.
-// Created on any thread; run on the message thread.
+// A posted task that calls a member of a component on the message thread, unless the
+// component has been deleted by then. How pages carry request-layer callbacks, which arrive
+// on worker threads, over to the message thread (post it to a MessageThreadTaskBox).
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <utility>
 
 #include "infra/AsyncTask.h"
 
 template <typename ComponentType>
-class ComponentCallTask : public infra::IAsyncTask
+class ComponentCallTask final : public infra::IAsyncTask
 {
 public:
-    ComponentCallTask (ComponentType* target, std::function<void (ComponentType&)> call)
-        : self (target), fn (std::move (call)) {}
+    ComponentCallTask (ComponentType* target, std::function<void (ComponentType&)> f)
+        : self (target), fn (std::move (f))
+    {
+    }
 
     void run() override
     {

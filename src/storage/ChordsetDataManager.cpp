@@ -15,7 +15,7 @@ const juce::File& ChordsetDataManager::temporaryChordsetFile()
 ChordsetDataManager::ChordsetDataManager()
     : ItemDataManager ("ChordsetDataManager", temporaryChordsetFile(), ".chs")
 {
-    startWorkerThread();
+    startWorker();
 }
 
 ChordsetDataManager::~ChordsetDataManager()

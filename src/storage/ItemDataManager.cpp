@@ -15,7 +15,7 @@ ItemDataManager::ItemDataManager (const juce::String& name, const juce::File& te
     deleteTemporaryFile();
 }
 
-void ItemDataManager::startWorkerThread()
+void ItemDataManager::startWorker()
 {
     const auto name = getThreadName();
     startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));

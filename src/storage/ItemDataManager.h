@@ -51,13 +51,11 @@ public:
     static bool readFirstBlock (const juce::File& file, juce::MemoryBlock& block);
 
 protected:
-    /** Starts the worker thread (named threadName, priority 0) and deletes a temporary file
-        that an import cut short by the last run left behind. */
+    /** Deletes a temporary file that an import cut short by the last run left behind. */
     ItemDataManager (const juce::String& threadName, const juce::File& temporaryFile, const juce::String& extension);
-
-    /** Starts the worker thread. The most derived constructor calls it last: the thread calls
-        virtual functions, which must not meet an object still being built. */
-    void startWorkerThread();
+    /** Starts the worker thread (named threadName, priority 0). The most derived
+        constructor calls it last: a thread started earlier would see the object half built. */
+    void startWorker();
     /** Stops the worker thread (10,000 ms limit; a failure is logged). */
     ~ItemDataManager() override;
 

@@ -15,7 +15,7 @@ const juce::File& ProjectDataManager::temporaryProjectFile()
 ProjectDataManager::ProjectDataManager()
     : ItemDataManager ("ProjectDataManager", temporaryProjectFile(), ".prj")
 {
-    startWorkerThread();
+    startWorker();
 }
 
 ProjectDataManager::~ProjectDataManager()

@@ -97,6 +97,8 @@ protected:
         auto noDivision = SmfBuilder (0).track (TrackBytes().on (0, 60).off (120, 60).endOfTrack());
         noDivision.write (folder / "division0.mid");
         (folder / "full").getChildFile ("inside.txt").create();
+        // Long enough to have been taken for a MIDI file by its length alone.
+        (folder / "passwd.mid").replaceWithText ("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n");
     }
 };
 } // namespace
@@ -139,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P (
         FailureCase { "quantise_bars_nine", { "quantise", "@good.mid", "--bars", "9", "-o", "out" }, 2, "from 1 to 8" },
         FailureCase { "quantise_missing_input", { "quantise", "missing.mid", "-o", "out" }, 3, "cannot read" },
         FailureCase { "quantise_division_zero", { "quantise", "@division0.mid", "-o", "out" }, 10, "Failed to convert MIDI file into pattern." },
+        FailureCase { "quantise_text_file", { "quantise", "@passwd.mid", "-o", "out" }, 10, "is not a MIDI file" },
         FailureCase { "quantise_output_not_writable", { "quantise", "@good.mid", "-o", "@full" }, 9, "cannot write" }),
     [] (const ::testing::TestParamInfo<FailureCase>& param) { return std::string (param.param.name); });
 

@@ -333,3 +333,84 @@ TEST_F (ImportTest, BlockForTheDeviceHoldsTheConvertedPattern)
     const auto* z = static_cast<const std::uint8_t*> (block.getData());
     EXPECT_TRUE (std::all_of (z, z + block.getSize(), [] (std::uint8_t v) { return v == 0; }));
 }
+
+// What a MIDI file reader skips and refuses: only a file that begins with an "MThd" header is
+// read, and only "MTrk" chunks are tracks.
+TEST_F (ImportTest, OnlyMidiFilesAreReadAndOnlyTrackChunksAreTracks)
+{
+    const auto notes = TrackBytes().on (0, 60, 90).off (120, 60).on (360, 64, 70).off (240, 64).endOfTrack();
+    const auto tempo = TrackBytes().tempo (0).endOfTrack();
+    const Bytes text (64, 'x');
+    Bytes riff { 'R', 'I', 'F', 'F', 40, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a', 30, 0, 0, 0 };
+    const auto inner = SmfBuilder().track (notes).bytes();
+    riff.insert (riff.end(), inner.begin(), inner.end());
+
+    struct Row
+    {
+        const char* name;
+        Bytes bytes;
+        bool converts;
+        std::vector<Slot> step0, step4;
+    };
+    const std::vector<Slot> c { { 60, 90, 3 } }, e { { 64, 70, 7 } }, none;
+    const Row rows[] = {
+        { "plain", SmfBuilder().track (notes).bytes(), true, c, e },
+        { "text_file", text, false, none, none },
+        { "riff_wrapped", riff, false, none, none },
+        { "header_length_5", withByte (SmfBuilder().track (notes).bytes(), 7, 5), false, none, none },
+        { "longer_header", SmfBuilder().headerExtra ({ 1, 2, 3, 4 }).track (notes).bytes(), true, c, e },
+        { "foreign_chunk_first", SmfBuilder().foreignChunk ("XFIH", Bytes (10, 0x90)).track (notes).bytes(), true, c, e },
+        { "foreign_chunk_is_no_track", SmfBuilder().track (tempo).foreignChunk ("MTxx", { 0, 0x90, 72, 100 }).track (notes).claimTracks (2).bytes(), true, c, e },
+        // The foreign chunk's length (first byte at 18) claims far more than the file holds.
+        { "foreign_chunk_past_the_end", withByte (SmfBuilder().foreignChunk ("XFIH", Bytes (4, 0)).track (notes).bytes(), 18, 0x7F), true, none, none },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<std::uint8_t[]> exact (new std::uint8_t[row.bytes.size()]);
+        std::copy (row.bytes.begin(), row.bytes.end(), exact.get());
+        pattern = makeDefaultPattern();
+        EXPECT_EQ (convertMidiData (exact.get(), row.bytes.size(), pattern, 8), row.converts);
+        EXPECT_EQ (slotsOf (0), row.step0);
+        EXPECT_EQ (slotsOf (4), row.step4);
+        EXPECT_EQ (playingSteps(), (int) (! row.step0.empty()) + (int) (! row.step4.empty()));
+
+        const auto file = folder / (juce::String ("chunks_") + row.name + ".mid");
+        file.replaceWithData (row.bytes.data(), row.bytes.size());
+        if (const char* seeds = std::getenv ("QUILLBY_MIDI_SEED_DIR"))
+            file.copyFileTo (juce::File (seeds).getChildFile (file.getFileName()));
+        EXPECT_EQ (checkMidiFile (file) == MidiFileCheck::notMidiFile, ! row.converts);
+    }
+}
+
+namespace
+{
+juce::String fnv1a64 (const juce::MemoryBlock& block)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < block.getSize(); ++i)
+        hash = (hash ^ static_cast<const std::uint8_t*> (block.getData())[i]) * 0x100000001b3ull;
+    return juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16);
+}
+} // namespace
+
+TEST (ImportRegressionTest, FilesWithOnlyTrackChunksGiveTheSameBlocksAsBefore)
+{
+    const juce::File data (QUILLBY_MIDI_TEST_DATA);
+    juce::StringArray lines;
+    data.getChildFile ("mtrk-only-blocks.txt").readLines (lines);
+    int checked = 0;
+    for (const auto& line : lines)
+    {
+        if (line.startsWith ("#") || line.trim().isEmpty())
+            continue;
+        const auto fields = juce::StringArray::fromTokens (line, " ", "");
+        ASSERT_EQ (fields.size(), 3) << line;
+        SCOPED_TRACE (line);
+        juce::MemoryBlock block;
+        ASSERT_TRUE (makePatternBlockFromMidiFile (data.getChildFile ("mtrk-only").getChildFile (fields[0]), fields[1].getIntValue(), block));
+        EXPECT_EQ (fnv1a64 (block), fields[2]);
+        ++checked;
+    }
+    EXPECT_GE (checked, 100);
+}

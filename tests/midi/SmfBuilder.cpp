@@ -73,6 +73,20 @@ SmfBuilder& SmfBuilder::chunk (const Bytes& events, std::uint32_t claimedLength)
     return *this;
 }
 
+SmfBuilder& SmfBuilder::foreignChunk (const char* type, const Bytes& content)
+{
+    append (body, { (std::uint8_t) type[0], (std::uint8_t) type[1], (std::uint8_t) type[2], (std::uint8_t) type[3] });
+    appendBigEndian (body, (std::uint32_t) content.size(), 4);
+    append (body, content);
+    return *this;
+}
+
+SmfBuilder& SmfBuilder::headerExtra (const Bytes& extra)
+{
+    extraHeader = extra;
+    return *this;
+}
+
 SmfBuilder& SmfBuilder::claimTracks (int count)
 {
     claimedTracks = count;
@@ -81,9 +95,12 @@ SmfBuilder& SmfBuilder::claimTracks (int count)
 
 Bytes SmfBuilder::bytes() const
 {
-    Bytes out { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1 };
+    Bytes out { 'M', 'T', 'h', 'd' };
+    appendBigEndian (out, (std::uint32_t) (6 + extraHeader.size()), 4);
+    append (out, { 0, 1 });
     appendBigEndian (out, (std::uint32_t) (claimedTracks >= 0 ? claimedTracks : chunks), 2);
     appendBigEndian (out, (std::uint32_t) division, 2);
+    append (out, extraHeader);
     append (out, body);
     return out;
 }

@@ -42,6 +42,10 @@ public:
     SmfBuilder& track (const TrackBytes& events);
     /** Adds a chunk with whatever length it should claim. */
     SmfBuilder& chunk (const Bytes& events, std::uint32_t claimedLength);
+    /** Adds a chunk of another type than "MTrk" (not counted as a track). */
+    SmfBuilder& foreignChunk (const char* type, const Bytes& content);
+    /** Bytes after the division inside the header, counted in its length. */
+    SmfBuilder& headerExtra (const Bytes& extra);
     /** The header's track count; by default the number of chunks added. */
     SmfBuilder& claimTracks (int count);
 
@@ -54,5 +58,6 @@ private:
     int claimedTracks = -1;
     int chunks = 0;
     Bytes body;
+    Bytes extraHeader;
 };
 } // namespace pattern::test

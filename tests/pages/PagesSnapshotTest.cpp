@@ -69,7 +69,7 @@ TEST (PagesSnapshotTest, EachPageOpensUnderItsOwnTab)
         EXPECT_EQ (image.getPixelAt (824, 200), frame);
         EXPECT_EQ (image.getPixelAt (600, 389), frame);
         EXPECT_EQ (image.getPixelAt (600, 42), frame);
-        EXPECT_EQ (image.getPixelAt (400, 200), pageFill);
+        EXPECT_EQ (image.getPixelAt (400, 60), pageFill); // inside the frame, above any content
         // Margins and the space right of the tabs stay dark.
         EXPECT_EQ (image.getPixelAt (5, 200), dark);
         EXPECT_EQ (image.getPixelAt (600, 20), dark);

@@ -2,7 +2,7 @@
 
 #include "infra/Log.h"
 #include "pages/ChordsetView.h"
-#include "pages/PatternView.h"
+#include "pattern/page/PatternView.h"
 #include "pages/ProjectView.h"
 #include "pages/SettingView.h"
 

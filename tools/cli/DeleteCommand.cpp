@@ -6,11 +6,10 @@
 
 namespace quillby::cli
 {
-std::string DeleteCommand::synopsis() const { return "delete project|chordset ID [--device PATH]"; }
-
-std::string DeleteCommand::description() const
+DeleteCommand::DeleteCommand()
+    : ItemCommand ("delete", "delete project|chordset ID [--device PATH]",
+                   "Deletes an item from the device. The project in use on the device cannot be deleted.")
 {
-    return "Deletes an item from the device. The project in use on the device cannot be deleted.";
 }
 
 std::string DeleteCommand::checkArguments (const CliArguments& arguments)

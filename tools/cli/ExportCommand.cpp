@@ -8,12 +8,11 @@
 
 namespace quillby::cli
 {
-std::string ExportCommand::synopsis() const { return "export project|chordset FILE [--device PATH]"; }
-
-std::string ExportCommand::description() const
+ExportCommand::ExportCommand()
+    : ItemCommand ("export", "export project|chordset FILE [--device PATH]",
+                   "Copies a .prj or .chs file to the device, which stores it under its own name\n"
+                   "and the lowest free ID. A name already on the device is refused. Ctrl+C cancels.")
 {
-    return "Copies a .prj or .chs file to the device, which stores it under its own name\n"
-           "and the lowest free ID. A name already on the device is refused. Ctrl+C cancels.";
 }
 
 std::string ExportCommand::checkArguments (const CliArguments& arguments)

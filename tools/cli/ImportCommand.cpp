@@ -7,12 +7,11 @@
 
 namespace quillby::cli
 {
-std::string ImportCommand::synopsis() const { return "import project|chordset ID [--to DIR] [--device PATH]"; }
-
-std::string ImportCommand::description() const
+ImportCommand::ImportCommand()
+    : ItemCommand ("import", "import project|chordset ID [--to DIR] [--device PATH]",
+                   "Copies an item from the device into a file named after it (NAME_YYYYMMDD_HHMMSS\n"
+                   ".prj or .chs) in DIR, or in Quillby Manager's data directory. Ctrl+C cancels.")
 {
-    return "Copies an item from the device into a file named after it (NAME_YYYYMMDD_HHMMSS\n"
-           ".prj or .chs) in DIR, or in Quillby Manager's data directory. Ctrl+C cancels.";
 }
 
 std::string ImportCommand::checkArguments (const CliArguments& arguments)

@@ -9,12 +9,11 @@
 
 namespace quillby::cli
 {
-std::string ListCommand::synopsis() const { return "list projects|chordsets [--device PATH]"; }
-
-std::string ListCommand::description() const
+ListCommand::ListCommand()
+    : ItemCommand ("list", "list projects|chordsets [--device PATH]",
+                   "Lists the projects (ID, name, pattern blocks) or chord sets (ID, name) on the\n"
+                   "device, then the room left on it.")
 {
-    return "Lists the projects (ID, name, pattern blocks) or chord sets (ID, name) on the\n"
-           "device, then the room left on it.";
 }
 
 std::string ListCommand::checkArguments (const CliArguments& arguments)

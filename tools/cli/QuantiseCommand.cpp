@@ -1,54 +1,45 @@
 #include "QuantiseCommand.h"
 
-#include "CliReport.h"
-#include "ConversionArguments.h"
-#include "ExitCodes.h"
 #include "pattern/midi/MidiFileImport.h"
 
 namespace quillby::cli
 {
-namespace
+QuantiseCommand::QuantiseCommand()
+    : ConversionCommand ("quantise", "quantise IN.mid [--bars N] -o OUT.bin",
+                         "Offline: quantises the notes of a Standard MIDI File into a pattern of\n"
+                         "N bars (1 to 8, default 8): note starts fall on sixteenth-note steps, up to\n"
+                         "six notes a step, lengths in quarter-steps. Writes the 4096-byte pattern\n"
+                         "block that Quillby Manager sends to the device for that file.",
+                         pattern::kMinImportLength, pattern::kMaxImportLength, kDefaultBars)
 {
-    std::string path (const juce::File& file) { return file.getFullPathName().toStdString(); }
-} // namespace
-
-std::string QuantiseCommand::synopsis() const
-{
-    return "quantise IN.mid [--bars N] -o OUT.bin";
 }
 
-std::string QuantiseCommand::description() const
+int QuantiseCommand::convert (const ConversionArguments& args)
 {
-    return "Offline: quantises the notes of a Standard MIDI File into a pattern of\n"
-           "N bars (1 to 8, default 8): note starts fall on sixteenth-note steps, up to\n"
-           "six notes a step, lengths in quarter-steps. Writes the 4096-byte pattern\n"
-           "block that Quillby Manager sends to the device for that file.";
-}
-
-CliArguments::Spec QuantiseCommand::argumentSpec() const
-{
-    return ConversionArguments::spec();
-}
-
-int QuantiseCommand::run (const CliArguments& arguments)
-{
-    ConversionArguments args;
-    std::string error;
-    if (! ConversionArguments::from (arguments, pattern::kMinImportLength, pattern::kMaxImportLength, kDefaultBars, args, error))
-        return fail (kExitUsage, "quantise: " + error + " (see quantise --help)");
-
-    if (! args.input.existsAsFile())
-        return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input) + ": no such file");
     if (juce::FileInputStream in (args.input); ! in.openedOk())
         return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
-    if (args.input.getSize() > pattern::kMaxMidiFileSize)
-        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input) + " is "
-                                                + std::to_string (args.input.getSize()) + " bytes long, more than a pattern's MIDI file can be");
+    const auto refused = [&] (const std::string& why) {
+        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input) + why);
+    };
+    switch (pattern::checkMidiFile (args.input))
+    {
+        case pattern::MidiFileCheck::tooLarge:
+            return refused (" is " + std::to_string (args.input.getSize()) + " bytes long, more than a pattern's MIDI file can be");
+        case pattern::MidiFileCheck::tooShort:
+            return refused (" is shorter than 26 bytes");
+        case pattern::MidiFileCheck::notMidiFile:
+            return refused (" is not a MIDI file (it does not begin with an \"MThd\" header)");
+        case pattern::MidiFileCheck::noStepLength:
+            return refused (" has a division that gives no step length");
+        case pattern::MidiFileCheck::unreadable:
+            return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
+        case pattern::MidiFileCheck::ok:
+            break;
+    }
 
     juce::MemoryBlock block;
     if (! pattern::makePatternBlockFromMidiFile (args.input, args.bars, block))
-        return fail (kExitMidiFileRejected, "quantise: Failed to convert MIDI file into pattern. " + path (args.input)
-                                                + " is shorter than 26 bytes or its division gives no step length");
+        return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
 
     if (args.output.isDirectory() || ! args.output.replaceWithData (block.getData(), block.getSize()))
         return fail (kExitOutputNotWritten, "quantise: cannot write " + path (args.output));

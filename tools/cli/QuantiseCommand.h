@@ -1,19 +1,18 @@
 #pragma once
 // quillby-cli quantise: a MIDI file -> the 4096-byte pattern block the application
 // sends to the device for it, through the same conversion. Main thread.
-#include "CliCommand.h"
+#include "ConversionCommand.h"
 
 namespace quillby::cli
 {
-class QuantiseCommand : public CliCommand
+class QuantiseCommand : public ConversionCommand
 {
 public:
-    std::string name() const override { return "quantise"; }
-    std::string synopsis() const override;
-    std::string description() const override;
-    CliArguments::Spec argumentSpec() const override;
-    int run (const CliArguments& arguments) override;
+    QuantiseCommand();
 
     static constexpr int kDefaultBars = 8;
+
+private:
+    int convert (const ConversionArguments& args) override;
 };
 } // namespace quillby::cli

@@ -14,13 +14,12 @@ namespace
     constexpr int kChordsetNameLength = 15;
 } // namespace
 
-std::string RenameCommand::synopsis() const { return "rename project|chordset ID NAME [--device PATH]"; }
-
-std::string RenameCommand::description() const
+RenameCommand::RenameCommand()
+    : ItemCommand ("rename", "rename project|chordset ID NAME [--device PATH]",
+                   "Renames an item on the device. The name has 1 to 12 (project) or 15 (chord set)\n"
+                   "ASCII characters, none of \\ . / : * ? \" < > | ~, and is not on the device yet;\n"
+                   "the project in use on the device cannot be renamed.")
 {
-    return "Renames an item on the device. The name has 1 to 12 (project) or 15 (chord set)\n"
-           "ASCII characters, none of \\ . / : * ? \" < > | ~, and is not on the device yet;\n"
-           "the project in use on the device cannot be renamed.";
 }
 
 std::string RenameCommand::checkArguments (const CliArguments& arguments)

@@ -1,8 +1,5 @@
 #include "RenderCommand.h"
 
-#include "CliReport.h"
-#include "ConversionArguments.h"
-#include "ExitCodes.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/PatternTransferBlock.h"
@@ -12,40 +9,23 @@ namespace quillby::cli
 {
 namespace
 {
-    std::string path (const juce::File& file) { return file.getFullPathName().toStdString(); }
-
     std::string convertFailure (int code, const std::string& reason)
     {
         return "Failed to convert pattern into MIDI file (" + juce::String::formatted ("%04d", code).toStdString() + "): " + reason;
     }
 } // namespace
 
-std::string RenderCommand::synopsis() const
+RenderCommand::RenderCommand()
+    : ConversionCommand ("render", "render PATTERN_BLOCK [--bars N] -o OUT.mid",
+                         "Offline: plays a pattern block as the device sends it (3100 bytes)\n"
+                         "through the sequencer model for N bars (1 to 32, default 8) and writes what\n"
+                         "track 0 plays as a Standard MIDI File, the same file Quillby Manager writes.",
+                         kMinBars, kMaxBars, kDefaultBars)
 {
-    return "render PATTERN_BLOCK [--bars N] -o OUT.mid";
 }
 
-std::string RenderCommand::description() const
+int RenderCommand::convert (const ConversionArguments& args)
 {
-    return "Offline: plays a pattern block as the device sends it (3100 bytes)\n"
-           "through the sequencer model for N bars (1 to 32, default 8) and writes what\n"
-           "track 0 plays as a Standard MIDI File, the same file Quillby Manager writes.";
-}
-
-CliArguments::Spec RenderCommand::argumentSpec() const
-{
-    return ConversionArguments::spec();
-}
-
-int RenderCommand::run (const CliArguments& arguments)
-{
-    ConversionArguments args;
-    std::string error;
-    if (! ConversionArguments::from (arguments, kMinBars, kMaxBars, kDefaultBars, args, error))
-        return fail (kExitUsage, "render: " + error + " (see render --help)");
-
-    if (! args.input.existsAsFile())
-        return fail (kExitUnreadableInput, "render: cannot read " + path (args.input) + ": no such file");
     const auto size = args.input.getSize();
     if (size != (juce::int64) pattern::kReceivedPatternBlockSize)
         return fail (kExitWrongBlockSize, "render: " + path (args.input) + " is " + std::to_string (size)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/ModelFields.h"
@@ -11,10 +12,12 @@ namespace pattern
 {
 namespace
 {
+    constexpr std::size_t kHeaderLength = 4;
     constexpr std::size_t kHeaderTrackCount = 10;
     constexpr std::size_t kHeaderDivision = 12;
-    constexpr std::size_t kFirstChunk = 14;
     constexpr std::size_t kChunkHeaderSize = 8;
+    /** The header's own length field; the fields read here need this much. */
+    constexpr std::uint32_t kMinHeaderDataLength = 6;
     constexpr int kMinDivision = 4;
     constexpr int kNoSlot = 255;
     /** The device looks at no more note-ons than this in one step. */
@@ -309,29 +312,50 @@ namespace
     };
 } // namespace
 
-bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength) noexcept
+MidiFileCheck checkMidiHeader (const void* data, std::size_t size) noexcept
 {
     if (data == nullptr || size < kMinMidiFileSize)
+        return MidiFileCheck::tooShort;
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    if (std::memcmp (bytes, "MThd", 4) != 0 || readBigEndian32 (bytes + kHeaderLength) < kMinHeaderDataLength)
+        return MidiFileCheck::notMidiFile;
+    const auto division = readBigEndian16 (bytes + kHeaderDivision);
+    if ((division & 0x8000u) != 0 || division < (std::uint32_t) kMinDivision)
+        return MidiFileCheck::noStepLength;   // timecode, or no usable step length
+    return MidiFileCheck::ok;
+}
+
+bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength) noexcept
+{
+    if (checkMidiHeader (data, size) != MidiFileCheck::ok)
         return false;
     const auto* bytes = static_cast<const std::uint8_t*> (data);
 
-    // Only the track count and the division of the header matter; its length and the
-    // format are not looked at, and the first chunk is taken to start right after it.
+    // Of the header only the track count and the division matter; the format is not
+    // looked at. A header longer than usual is skipped as a whole.
     const auto trackCount = readBigEndian16 (bytes + kHeaderTrackCount);
     const auto division = readBigEndian16 (bytes + kHeaderDivision);
-    if ((division & 0x8000u) != 0 || division < (std::uint32_t) kMinDivision)
-        return false;   // timecode, or no usable step length
+    const auto headerLength = readBigEndian32 (bytes + kHeaderLength);
 
     const auto bars = std::clamp (importLength, kMinImportLength, kMaxImportLength);
     Quantiser quantiser (target, (int) division / 4, bars * kStepsPerBar);
 
-    std::size_t offset = kFirstChunk;
-    for (std::uint32_t chunk = 0; chunk < trackCount && ! quantiser.hasEnded(); ++chunk)
+    std::size_t offset = headerLength > size - kChunkHeaderSize ? size : kChunkHeaderSize + headerLength;
+    for (std::uint32_t chunk = 0; chunk < trackCount && ! quantiser.hasEnded();)
     {
         if (size - offset < kChunkHeaderSize)
             break;
         const auto length = readBigEndian32 (bytes + offset + 4);
         const auto begin = offset + kChunkHeaderSize;
+
+        // Chunks of other types are not tracks: skipped whole, as MIDI file readers do.
+        if (std::memcmp (bytes + offset, "MTrk", 4) != 0)
+        {
+            offset = length > size - begin ? size : begin + length;
+            continue;
+        }
+        ++chunk;
+
         const bool hasEvents = length != 0 && (length & 0x80000000u) == 0;
         const auto available = (std::size_t) (hasEvents ? std::min<std::uint64_t> (length, size - begin) : 0);
 
@@ -360,6 +384,20 @@ bool convertMidiFile (const juce::File& path, PatternRecord& target, int importL
         return false;
 
     return convertMidiData (bytes.getData(), bytes.getSize(), target, importLength);
+}
+
+MidiFileCheck checkMidiFile (const juce::File& path)
+{
+    if (! path.existsAsFile())
+        return MidiFileCheck::unreadable;
+    if (path.getSize() > kMaxMidiFileSize)
+        return MidiFileCheck::tooLarge;
+    juce::FileInputStream in (path);
+    if (! in.openedOk())
+        return MidiFileCheck::unreadable;
+    std::uint8_t header[kMinMidiFileSize] = {};
+    const auto read = in.read (header, (int) sizeof (header));
+    return checkMidiHeader (header, read < 0 ? 0 : (std::size_t) read);
 }
 
 bool makePatternBlockFromMidiFile (const juce::File& path, int importLength, juce::MemoryBlock& block)

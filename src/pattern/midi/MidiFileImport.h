@@ -4,9 +4,10 @@
 // is rounded to quarter-steps; everything else in the file is ignored.
 //
 // A MIDI file is outside input: the reader never reads past its bytes, always moves
-// forward and bounds every number it takes from the file. Files larger than
-// kMaxMidiFileSize, shorter than kMinMidiFileSize, with a division below 4 or a
-// timecode division are refused.
+// forward and bounds every number it takes from the file. Files that do not begin
+// with an "MThd" header, larger than kMaxMidiFileSize, shorter than kMinMidiFileSize,
+// with a division below 4 or a timecode division are refused; chunks of other types
+// than "MTrk" are skipped, as every MIDI file reader does.
 //
 // Threads: runs on the thread of the conversion (the request layer's task thread,
 // or a tool's main thread). It writes the process-wide DeviceModel, so it must not
@@ -27,10 +28,27 @@ constexpr std::int64_t kMaxMidiFileSize = 16 * 1024 * 1024;
 constexpr int kMinImportLength = 1;
 constexpr int kMaxImportLength = kBarsPerPattern;
 
+/** Why a file is refused before any track is read (ok: it is not). */
+enum class MidiFileCheck
+{
+    ok,
+    unreadable,
+    tooLarge,
+    tooShort,
+    notMidiFile,   ///< no "MThd" header at the start
+    noStepLength   ///< a division below 4 or a timecode division
+};
+
+/** The header check that convertMidiData makes first. */
+MidiFileCheck checkMidiHeader (const void* data, std::size_t size) noexcept;
+
+/** The same check for a file, reading only its header; for telling the user why it was refused. */
+MidiFileCheck checkMidiFile (const juce::File& path);
+
 /** Quantises the file's bytes into the target, which the caller has reset to the
     default pattern. The import length (bars) is clamped into 1..8 and becomes the
-    pattern's length. False when the bytes are too short or their division cannot
-    give a step length; true otherwise, even when no note was found. */
+    pattern's length. False when checkMidiHeader refuses the bytes; true otherwise,
+    even when no note was found. */
 bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength) noexcept;
 
 /** Reads the whole file and converts it as convertMidiData does. False also when the

@@ -1,0 +1,78 @@
+#pragma once
+// The pattern page in a window of its own, with the application's request layer and
+// transfer engine, against the simulated device in-process on its socket. The user's
+// gestures are synthetic mouse events on the MIDI file icon and calls of the drop area's
+// handlers; the operating system's drag is replaced by a recorder, the file dialogs by
+// files the test chooses.
+#include "CatalogueLog.h"
+#include "SimFixture.h"
+#include "devicelink/requests/HidSequenceManager.h"
+#include "pattern/page/PatternView.h"
+
+namespace quillby::test
+{
+class PatternPageFixture : public SimFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** Writes the device's current track and pattern numbers before it starts. */
+    void seedCurrentPattern (int track, int pattern);
+    /** Changes the device's current pattern image before it starts. */
+    void editPatternImage (const std::function<void (Bytes&)>& edit);
+    /** Engine and request layer in the application's order, then the page; waits until the
+        page shows a connected device when one is running. */
+    void openPage();
+
+    PatternDataComponent& page() { return view->getDataComponent(); }
+
+    /** Mouse events as the user makes them on the icon (relative to the component). */
+    void pressOnIcon();
+    void dragIcon();
+    void releaseIcon();
+    void rightClick (juce::Component& on);
+
+    /** The device-side requests for the current pattern seen so far. */
+    int patternRequestsSeen() const { return deviceLog.count ("pattern block, version"); }
+    /** The text of the open message box, or empty when none is open (the first one is closed). */
+    juce::String takeAlertText();
+    /** Waits for a message box and answers its text ("no box" after the limit). */
+    juce::String waitForAlert (int timeoutMs = 30000);
+
+    /** Waits until the request layer has reported 'event' (as CatalogueLog writes it) and the
+        page has handled the same report on the message thread. */
+    bool pageHasSeen (const juce::String& event, int count = 1, int timeoutMs = 60000);
+
+    /** quillby-cli with the arguments; the exit code, or -1 when it could not run. */
+    int runCli (const juce::StringArray& arguments);
+    /** The file quillby-cli renders from the device's current pattern for that many bars. */
+    juce::File renderedByCli (int bars);
+
+    std::unique_ptr<juce::Component> window;
+    std::unique_ptr<PatternView> view;
+    HidSequenceManager* manager = nullptr;
+    /** Registered before the page, so it hears each report after the page has posted its own. */
+    CatalogueLog requests;
+
+    /** What the page handed to the operating system's drag. */
+    juce::StringArray draggedFiles;
+    int externalDrags = 0;
+    std::function<void()> dragFinished;
+
+private:
+    juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> position, juce::ModifierKeys mods) const;
+};
+
+/** File dialogs that answer with the file the test put in. */
+class ChosenFileDialogs : public PatternFileDialogs
+{
+public:
+    explicit ChosenFileDialogs (juce::File answer) : file (std::move (answer)) {}
+    void chooseFileToSave (const juce::File&, Chosen chosen) override { chosen (file); }
+    void chooseMidiFileToSend (Chosen chosen) override { chosen (file); }
+
+private:
+    juce::File file;
+};
+} // namespace quillby::test
