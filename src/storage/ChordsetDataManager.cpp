@@ -20,6 +20,7 @@ ChordsetDataManager::ChordsetDataManager()
 
 ChordsetDataManager::~ChordsetDataManager()
 {
+    stopWorker();
     clearSingletonInstance();
 }
 

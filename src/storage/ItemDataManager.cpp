@@ -21,12 +21,19 @@ void ItemDataManager::startWorker()
     startTaskThread (infra::clampThreadPriority (0, (name + "::" + name).toRawUTF8()));
 }
 
-ItemDataManager::~ItemDataManager()
+void ItemDataManager::stopWorker()
 {
+    if (! isThreadRunning())
+        return;
     // Reported under the owning manager's destructor, as the log has always named it.
     const auto name = getThreadName();
     if (! stopThread (kStopTimeoutMs))
         infra::detail::reportFail ((name + "::~" + name + "()").toRawUTF8());
+}
+
+ItemDataManager::~ItemDataManager()
+{
+    stopWorker();
 }
 
 bool ItemDataManager::readFirstBlock (const juce::File& file, juce::MemoryBlock& block)

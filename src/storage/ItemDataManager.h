@@ -56,6 +56,9 @@ protected:
     /** Starts the worker thread (named threadName, priority 0). The most derived
         constructor calls it last: a thread started earlier would see the object half built. */
     void startWorker();
+    /** Stops the worker thread (10,000 ms limit; a failure is logged). The most derived
+        destructor calls it first: a running thread would see the object half torn down. */
+    void stopWorker();
     /** Stops the worker thread (10,000 ms limit; a failure is logged). */
     ~ItemDataManager() override;
 

@@ -20,6 +20,7 @@ ProjectDataManager::ProjectDataManager()
 
 ProjectDataManager::~ProjectDataManager()
 {
+    stopWorker();
     clearSingletonInstance();
 }
 
