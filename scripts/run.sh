@@ -61,5 +61,12 @@ for _ in $(seq 1 100); do
 done
 [ -S "$SOCKET" ] || { echo "The simulated device did not open $SOCKET" >&2; exit 1; }
 
+# A first run finds the data directory empty: a few example files show the computer side.
+DATA="$HOME/KAVRIN/Quillby"
+if [ -z "$(ls -A "$DATA" 2>/dev/null)" ]; then
+    python3 scripts/make_demo_files.py "$DATA"
+    echo "Example project and chord-set files written to $DATA"
+fi
+
 echo "Simulated Quillby on $SOCKET (state in $STATE, log in $BUILD/quillby-sim.log)"
 QUILLBY_VIRTUAL_DEVICE="$SOCKET" "$APP"

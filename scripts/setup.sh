@@ -9,7 +9,7 @@ PACKAGES=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libgl-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils imagemagick xdotool fonts-dejavu-core
   python3 python3-mido
   clang libclang-rt-14-dev
   pandoc weasyprint poppler-utils xdotool

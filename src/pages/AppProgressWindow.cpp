@@ -9,7 +9,8 @@ AppProgressWindow::AppProgressWindow (const juce::String& title,
                                       const std::atomic<double>* progressValue,
                                       std::atomic<bool>* finished,
                                       std::function<void()> onCancel)
-    : juce::ThreadWithProgressWindow (title, false, hasCancelButton, kCancelTimeoutMs, "Cancel", nullptr),
+    // A bar with its percentage besides the message: a big project takes seconds.
+    : juce::ThreadWithProgressWindow (title, true, hasCancelButton, kCancelTimeoutMs, "Cancel", nullptr),
       progressSource (progressValue),
       finishedFlag (finished),
       cancelRequest (std::move (onCancel))

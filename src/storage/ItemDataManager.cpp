@@ -23,6 +23,8 @@ void ItemDataManager::startWorker()
 
 void ItemDataManager::stopWorker()
 {
+    if (! isThreadRunning())
+        return;
     // Reported under the owning manager's destructor, as the log has always named it.
     const auto name = getThreadName();
     if (! stopThread (kStopTimeoutMs))

@@ -14,6 +14,18 @@ juce::String ItemNames::safeFileStem (const juce::String& name)
     return stem.isEmpty() ? juce::String (kFallbackName) : stem;
 }
 
+juce::String ItemNames::displayText (const juce::String& name)
+{
+    juce::String shown;
+    shown.preallocateBytes (static_cast<size_t> (name.length()));
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        shown << juce::String::charToString (c >= 32 && c < 127 ? c : '?');
+    }
+    return shown;
+}
+
 juce::String ItemNames::fileTimeStamp (juce::Time time)
 {
     return time.formatted ("%Y%m%d_%H%M%S");

@@ -11,6 +11,11 @@ struct ItemNames
         and an empty result becomes kFallbackName. The result never leaves its folder. */
     static juce::String safeFileStem (const juce::String& name);
 
+    /** A name that came from the device or a file, fit to be shown: every character
+        outside printable ASCII (control bytes, bytes above 126) becomes "?", so that no
+        name can break a line or a layout. */
+    static juce::String displayText (const juce::String& name);
+
     /** Local time as "%Y%m%d_%H%M%S", the stamp in the names of created files. */
     static juce::String fileTimeStamp (juce::Time time);
 

@@ -1,5 +1,7 @@
 #include "ListPainting.h"
 
+#include "ItemNames.h"
+
 void ListPainting::paintRowBackground (juce::Graphics& g, int width, int height, bool selected)
 {
     if (! selected)
@@ -11,7 +13,8 @@ void ListPainting::paintRowBackground (juce::Graphics& g, int width, int height,
 void ListPainting::paintCell (juce::Graphics& g, const juce::String& text, int width, int height, juce::Colour textColour)
 {
     g.setColour (textColour);
-    g.drawText (text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);
+    // Names come from the device and from files: shown only in their safe form.
+    g.drawText (ItemNames::displayText (text), 2, 0, width - 4, height, juce::Justification::centredLeft, true);
     g.setColour (faintColour());
     g.fillRect (width - 1, 0, 1, height);
 }

@@ -6,6 +6,7 @@
 #include "pages/AppProgressWindow.h"
 
 #include <atomic>
+#include <cmath>
 
 using namespace quillby::test;
 
@@ -70,6 +71,26 @@ TEST_F (ProgressWindowTest, ShowsModallyUntilTheFlagIsSet)
     // The window hands the flag back cleared for the next transfer.
     EXPECT_FALSE (finished.load());
     EXPECT_EQ (cancelRequests, 0);
+}
+
+TEST_F (ProgressWindowTest, TheBarFollowsTheTransfer)
+{
+    launch (true);
+    auto* alert = findShownAlert();
+    ASSERT_NE (alert, nullptr);
+    juce::ProgressBar* bar = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* b = dynamic_cast<juce::ProgressBar*> (child))
+            bar = b;
+    ASSERT_NE (bar, nullptr);
+
+    // The window copies the value at least once a second; the bar reads it from there.
+    progress = 0.42;
+    auto* value = bar->getAccessibilityHandler() != nullptr ? bar->getAccessibilityHandler()->getValueInterface() : nullptr;
+    ASSERT_NE (value, nullptr);
+    EXPECT_TRUE (pumpUntil ([value] { return std::abs (value->getCurrentValue() - 0.42) < 1e-9; }, 10000));
+    finished = true;
+    ASSERT_TRUE (pumpUntil ([] { return modalCount() == 0; }));
 }
 
 TEST_F (ProgressWindowTest, TransferThatEndedBeforeTheThreadStartedStillCloses)

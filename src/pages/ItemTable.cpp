@@ -1,0 +1,58 @@
+#include "ItemTable.h"
+
+ItemTable::ItemTable (juce::TableListBoxModel& model, const std::vector<Column>& columns, int nameColumn)
+    : table ({}, &model), nameColumnId (nameColumn)
+{
+    using Header = juce::TableHeaderComponent;
+    auto& header = table.getHeader();
+    for (const auto& c : columns)
+    {
+        const int flags = c.fixedWidth ? (Header::visible | Header::draggable | Header::appearsOnColumnMenu | Header::sortable)
+                                       : Header::defaultFlags;
+        header.addColumn (c.title, c.id, c.width, c.minimumWidth, c.maximumWidth, flags);
+    }
+    header.setPopupMenuActive (false);
+
+    table.setHeaderHeight (kHeaderHeight);
+    table.setRowHeight (kRowHeight);
+    table.getViewport()->setSingleStepSizes (kHorizontalStep, kRowHeight);
+    table.setMultipleSelectionEnabled (false);
+
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+    addAndMakeVisible (table);
+}
+
+ItemTable::~ItemTable()
+{
+    table.setModel (nullptr);
+}
+
+void ItemTable::resized()
+{
+    table.setBounds (getLocalBounds().reduced (1));
+}
+
+void ItemTable::resort()
+{
+    auto& header = table.getHeader();
+    header.setSortColumnId (nameColumnId, false);
+    header.setSortColumnId (nameColumnId, true);
+}
+
+void ItemTable::refresh()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    resort();
+    table.updateContent();
+    table.deselectAllRows();
+}
+
+std::optional<ListItem> ItemTable::getSelectedItem() const
+{
+    const int row = table.getSelectedRow();
+    auto* model = table.getModel();
+    if (row < 0 || model == nullptr || row >= model->getNumRows())
+        return std::nullopt;
+    return itemAt (row);
+}

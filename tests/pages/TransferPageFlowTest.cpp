@@ -1,0 +1,290 @@
+// The project and chord-set pages moving items, driven as a user drives them, against the
+// simulated device: what reaches the device and the data directory.
+#include "TransferPageFixture.h"
+
+#include "devicelink/requests/HidSequenceManager.h"
+#include "storage/ItemFileFormat.h"
+
+using namespace quillby::test;
+
+namespace
+{
+juce::MemoryBlock deviceBytes (const quillby::sim::SimDevice::Snapshot& held, Kind kind, int id)
+{
+    juce::MemoryBlock bytes;
+    if (kind == Kind::project)
+    {
+        const auto& p = held.projects.at (id);
+        bytes.append (p.header.data(), p.header.size());
+        for (const auto& block : p.patterns)
+            bytes.append (block.data(), block.size());
+    }
+    else
+    {
+        const auto& c = held.chordsets.at (id);
+        bytes.append (c.block.data(), c.block.size());
+    }
+    return bytes;
+}
+
+std::string deviceNameOf (const quillby::sim::SimDevice::Snapshot& held, Kind kind, int id)
+{
+    if (kind == Kind::project)
+        return held.projects.count (id) ? held.projects.at (id).name() : std::string();
+    return held.chordsets.count (id) ? held.chordsets.at (id).name() : std::string();
+}
+
+bool deviceHoldsName (const quillby::sim::SimDevice::Snapshot& held, Kind kind, const std::string& name)
+{
+    if (kind == Kind::project)
+        return std::any_of (held.projects.begin(), held.projects.end(), [&] (const auto& p) { return p.second.name() == name; });
+    return std::any_of (held.chordsets.begin(), held.chordsets.end(), [&] (const auto& c) { return c.second.name() == name; });
+}
+} // namespace
+
+class TransferFlowTest : public TransferPageFixture
+{
+protected:
+    juce::Array<juce::File> dataFiles (Kind kind) const
+    {
+        return dataDirectory.findChildFiles (juce::File::findFiles, false, "*" + extension (kind));
+    }
+
+    /** Imports the named device item through the page and waits for its file. */
+    juce::File importThroughPage (Kind kind, const juce::String& name, juce::String* progressTitle = nullptr)
+    {
+        auto& shown = showPage (kind);
+        selectDeviceRow (kind, name);
+        const auto before = dataFiles (kind);
+        click (shown.getImportButton());
+        EXPECT_TRUE (pumpUntil ([&] {
+            if (auto* w = progressWindow(); w != nullptr && progressTitle != nullptr)
+                *progressTitle = w->getName();
+            return dataFiles (kind).size() == before.size() + 1;
+        }, kTransferMs)) << name;
+        for (const auto& file : dataFiles (kind))
+            if (! before.contains (file))
+                return file;
+        return {};
+    }
+};
+
+TEST_F (TransferFlowTest, ImportWritesTheDeviceBytesAndListsTheFile)
+{
+    struct Case { Kind kind; int id; const char* name; const char* progressTitle; };
+    const Case cases[] = {
+        { Kind::project, 1, "HOUSE 124", "Import Project" },
+        { Kind::chordset, 7, "NEO SOUL", "Import Chordset" },
+    };
+    startDevice();
+    openWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String seenTitle;
+        const auto file = importThroughPage (c.kind, c.name, &seenTitle);
+        ASSERT_TRUE (file.existsAsFile());
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file.loadFileAsData (written));
+        EXPECT_TRUE (written == deviceBytes (device->snapshot(), c.kind, c.id));
+        EXPECT_TRUE (file.getFileName().startsWith (juce::String (c.name).replaceCharacter (' ', '_'))
+                     || file.getFileName().startsWith (c.name)) << file.getFileName();
+        EXPECT_EQ (seenTitle, c.progressTitle);
+        EXPECT_TRUE (pumpUntil ([&] { return computerRowNamed (c.kind, c.name) >= 0; }, 5000));
+        EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+    }
+}
+
+TEST_F (TransferFlowTest, ExportPutsTheFileOnTheDeviceAndListsIt)
+{
+    struct Case { Kind kind; const char* fileName; const char* name; int patterns; };
+    const Case cases[] = {
+        { Kind::project, "fresh.prj", "FRESH SONG", 3 },
+        { Kind::chordset, "fresh.chs", "FRESH CHORDS", 0 },
+    };
+    for (const auto& c : cases)
+        writeItemFile (c.kind, c.fileName, c.name, c.patterns);
+    startDevice();
+    openWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& shown = showPage (c.kind);
+        selectComputerRow (c.kind, c.name);
+        click (shown.getExportButton());
+        EXPECT_TRUE (pumpUntil ([&] { return deviceHoldsName (device->snapshot(), c.kind, c.name); }, kTransferMs));
+        EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (c.kind, c.name) >= 0; }, kConnectMs));
+        if (c.kind == Kind::project)
+            for (const auto& p : device->snapshot().projects)
+            {
+                if (p.second.name() == c.name)
+                {
+                    EXPECT_EQ (static_cast<int> (p.second.patterns.size()), c.patterns);
+                }
+            }
+        EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+    }
+}
+
+TEST_F (TransferFlowTest, DeviceRenameAndDeleteReachTheDevice)
+{
+    struct Case { Kind kind; int id; const char* name; const char* newName; const char* confirmTitle; const char* confirmText; };
+    const Case cases[] = {
+        { Kind::project, 5, "SKETCH", "SKETCH TWO", nullptr, nullptr },
+        { Kind::project, 9, "LOFI NIGHT", nullptr, "Delete Project", "Deleting project LOFI NIGHT. Are you sure?" },
+        { Kind::chordset, 99, "LAST ONE", "LAST OF ALL 99", nullptr, nullptr },
+        { Kind::chordset, 1, "JAZZ TWO FIVE", nullptr, "Delete Chordset", "Deleting chordSet JAZZ TWO FIVE. Are you sure?" },
+    };
+    seedChordset (99, "LAST ONE");
+    startDevice();
+    openWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& shown = showPage (c.kind);
+        selectDeviceRow (c.kind, c.name);
+        if (c.newName != nullptr)
+        {
+            renameThrough (shown.getDeviceRenameButton(), c.kind, c.newName);
+            EXPECT_TRUE (pumpUntil ([&] { return deviceNameOf (device->snapshot(), c.kind, c.id) == c.newName; }, kTransferMs));
+            EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (c.kind, c.newName) >= 0; }, kConnectMs));
+        }
+        else
+        {
+            click (shown.getDeviceDeleteButton());
+            auto* confirm = waitForAlert (c.confirmTitle);
+            ASSERT_NE (confirm, nullptr);
+            EXPECT_EQ (alertText (confirm), c.confirmText);
+            pressAlertButton (confirm, "OK");
+            EXPECT_TRUE (pumpUntil ([&] { return deviceNameOf (device->snapshot(), c.kind, c.id).empty(); }, kTransferMs));
+            EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (c.kind, c.name) < 0; }, kConnectMs));
+        }
+        EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+    }
+}
+
+TEST_F (TransferFlowTest, ComputerRenameChangesOnlyTheNameFieldAndDeleteRemovesTheFile)
+{
+    struct Case { Kind kind; const char* fileName; const char* name; const char* newName; };
+    const Case cases[] = {
+        { Kind::project, "keep.prj", "OLD PROJECT", "NEW5C" },
+        { Kind::chordset, "keep.chs", "OLD CHORDS", "FIFTEEN CHARS15" },
+        { Kind::project, "gone.prj", "DOOMED", nullptr },
+        { Kind::chordset, "gone.chs", "DOOMED SET", nullptr },
+    };
+    for (const auto& c : cases)
+        writeItemFile (c.kind, c.fileName, c.name, 2);
+    openWindow(); // no device: the computer side works alone
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& shown = showPage (c.kind);
+        const auto file = dataDirectory.getChildFile (c.fileName);
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before));
+        selectComputerRow (c.kind, c.name);
+        if (c.newName != nullptr)
+        {
+            renameThrough (shown.getPcRenameButton(), c.kind, c.newName);
+            EXPECT_TRUE (pumpUntil ([&] { return computerRowNamed (c.kind, c.newName) >= 0; }, 5000));
+            juce::MemoryBlock after;
+            ASSERT_TRUE (file.loadFileAsData (after)); // same file name
+            ASSERT_EQ (after.getSize(), before.getSize());
+            const juce::String newName (c.newName);
+            for (size_t i = 0; i < after.getSize(); ++i)
+            {
+                const auto offset = static_cast<int> (i) - ItemFileFormat::kNameOffset;
+                if (offset < 0 || offset >= ItemFileFormat::kNameFieldSize)
+                    ASSERT_EQ (after[i], before[i]) << "byte " << i;
+                else
+                    ASSERT_EQ (after[i], offset < newName.length() ? static_cast<char> (newName[offset]) : 0) << "byte " << i;
+            }
+        }
+        else
+        {
+            click (shown.getPcDeleteButton());
+            auto* confirm = waitForAlert (c.kind == Kind::project ? "Delete Project" : "Delete Chordset");
+            ASSERT_NE (confirm, nullptr);
+            EXPECT_EQ (alertText (confirm), (c.kind == Kind::project ? "Deleting project " : "Deleting chordSet ") + juce::String (c.name) + ". Are you sure?");
+            pressAlertButton (confirm, "OK");
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (pumpUntil ([&] { return computerRowNamed (c.kind, c.name) < 0; }, 5000));
+        }
+    }
+}
+
+TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTransferWorks)
+{
+    enum class Interruption { cancel, unplug };
+    enum class Direction { import, exportToDevice };
+    struct Case { Kind kind; Direction direction; Interruption how; const char* title; };
+    const Case cases[] = {
+        { Kind::project, Direction::import, Interruption::cancel, "Import Project" },
+        { Kind::project, Direction::exportToDevice, Interruption::cancel, "Export Project" },
+        { Kind::project, Direction::import, Interruption::unplug, "Import Project" },
+        { Kind::project, Direction::exportToDevice, Interruption::unplug, "Export Project" },
+        { Kind::chordset, Direction::import, Interruption::unplug, "Import Chordset" },
+    };
+    seedProject (20, "BIG ONE", 40);
+    writeItemFile (Kind::project, "big.prj", "BIG FILE", 40);
+    writeItemFile (Kind::chordset, "set.chs", "SET FILE", 0);
+    startDevice();
+    openWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title + juce::String (c.how == Interruption::cancel ? " cancel" : " unplug"));
+        auto& shown = showPage (c.kind);
+        // Slow packets so that the transfer is still running when it is interrupted.
+        device->faults().setPacketDelayMs (c.kind == Kind::project ? 20 : 500);
+        const auto filesBefore = dataDirectory.findChildFiles (juce::File::findFiles, false).size();
+        const auto itemName = c.direction == Direction::import ? (c.kind == Kind::project ? "BIG ONE" : "POP BASICS")
+                                                               : (c.kind == Kind::project ? "BIG FILE" : "SET FILE");
+        if (c.direction == Direction::import)
+        {
+            selectDeviceRow (c.kind, itemName);
+            click (shown.getImportButton());
+        }
+        else
+        {
+            selectComputerRow (c.kind, itemName);
+            click (shown.getExportButton());
+        }
+        ASSERT_TRUE (pumpUntil ([] { return progressWindow() != nullptr; }, kTransferMs));
+        EXPECT_EQ (progressWindow()->getName(), c.title);
+
+        if (c.how == Interruption::cancel)
+        {
+            pressAlertButton (progressWindow(), "Cancel");
+            EXPECT_TRUE (pumpUntil ([] { return HidSequenceManager::getInstance()->getRequestor().getCurrentDataType() == 0xFF
+                                                    && progressWindow() == nullptr; }, kTransferMs));
+        }
+        else
+        {
+            // Pulled out: the connection closes in the middle of a block (the device itself stays).
+            device->disconnect();
+            EXPECT_TRUE (pumpUntil ([this] { return content->getConnectionText() == "Not Connected"; }, kConnectMs));
+            auto* told = waitForAlert (c.title);
+            ASSERT_NE (told, nullptr);
+            EXPECT_EQ (alertText (told), "The transfer did not finish. Quillby is no longer connected.");
+            EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+            closeAlertWindows();
+            device->faults().setPacketDelayMs (0);
+            ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs)); // plugged in again
+        }
+        device->faults().setPacketDelayMs (0);
+
+        // Nothing partial on either side.
+        EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false).size(), filesBefore);
+        if (c.direction == Direction::exportToDevice)
+        {
+            EXPECT_FALSE (deviceHoldsName (device->snapshot(), c.kind, itemName));
+        }
+
+        // The next transfer works without a restart.
+        const auto next = importThroughPage (c.kind, c.kind == Kind::project ? "EMPTY" : "NEO SOUL");
+        EXPECT_TRUE (next.existsAsFile());
+        next.deleteFile();
+        EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+        closeAlertWindows();
+    }
+}
