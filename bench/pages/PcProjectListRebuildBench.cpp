@@ -20,9 +20,9 @@ juce::File makeProjectFolder (int fileCount)
     constexpr int patterns = 8;
     juce::MemoryBlock bytes (static_cast<size_t> ((patterns + 1) * ItemFileFormat::kBlockSize), true);
     auto* b = static_cast<juce::uint8*> (bytes.getData());
-    b[0] = ItemFileFormat::kSignature0;
-    b[1] = ItemFileFormat::kSignature1;
-    b[ItemFileFormat::kPatternCountOffset] = patterns;
+    b[0] = itemblock::kFirstSignature[0];
+    b[1] = itemblock::kFirstSignature[1];
+    b[itemblock::kFurtherBlockCountOffset] = patterns;
     for (int i = 0; i < fileCount; ++i)
     {
         const auto name = "SONG " + juce::String (i);
