@@ -33,14 +33,17 @@ juce::File makeProjectFolder (int fileCount)
     return folder;
 }
 
-/** Notes when the listing has told its listeners about a finished scan. */
+/** Notes when the listing has told its listeners that it holds every file. The listing
+    sends no message for the slice that only finds the directory's end, so "still loading"
+    can stay set after the last file arrived; the table is whole at that last message. */
 struct ScanWatcher : juce::ChangeListener
 {
-    explicit ScanWatcher (juce::DirectoryContentsList& l) : list (l) { list.addChangeListener (this); }
+    ScanWatcher (juce::DirectoryContentsList& l, int count) : list (l), fileCount (count) { list.addChangeListener (this); }
     ~ScanWatcher() override { list.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { finished = ! list.isStillLoading(); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { finished = list.getNumFiles() == fileCount; }
 
     juce::DirectoryContentsList& list;
+    const int fileCount;
     bool finished = false;
 };
 
@@ -59,7 +62,7 @@ void PcProjectListRebuild (benchmark::State& state)
     {
         PcProjectListComponent list;
         list.setSize (390, 235);
-        ScanWatcher watcher (list.getFileList());
+        ScanWatcher watcher (list.getFileList(), fileCount);
         list.setDirectory (folder);
         auto& table = list.getTable();
         const auto shown = [&] { return watcher.finished && table.getNumRows() == fileCount; };
