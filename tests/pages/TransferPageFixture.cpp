@@ -1,6 +1,7 @@
 #include "TransferPageFixture.h"
 
 #include "DemoContent.h"
+#include "infra/Environment.h"
 #include "app/AppLifecycle.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "storage/DirectorySettingManager.h"
@@ -20,7 +21,7 @@ void TransferPageFixture::SetUp()
     stateFolder = folder / "device-state";
     dataDirectory = folder / "data";
     ASSERT_TRUE (dataDirectory.createDirectory());
-    ::setenv ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str(), 1);
+    infra::setEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str());
     DirectorySettingManager::getInstance()->setDataDirectory (dataDirectory.getFullPathName());
 }
 
@@ -34,7 +35,7 @@ void TransferPageFixture::TearDown()
     window = nullptr;
     StorageSingletons::deleteAll();
     device = nullptr;
-    ::unsetenv ("QUILLBY_VIRTUAL_DEVICE");
+    infra::unsetEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE");
     closeAlertWindows();
 }
 

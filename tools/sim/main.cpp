@@ -1,10 +1,9 @@
-// quillby-sim: a simulated Quillby on a Unix socket, until Ctrl+C or SIGTERM.
-#include <csignal>
+// quillby-sim: a simulated Quillby on a Unix socket (a named pipe on Windows), until
+// Ctrl+C or SIGTERM.
 #include <cstdio>
-#include <pthread.h>
-#include <unistd.h>
 
 #include "SimCommandLine.h"
+#include "StopRequest.h"
 
 int main (int argc, char* argv[])
 {
@@ -21,12 +20,7 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    // Blocked before any thread starts, so every thread inherits it and only sigwait sees them.
-    sigset_t stopSignals;
-    sigemptyset (&stopSignals);
-    sigaddset (&stopSignals, SIGINT);
-    sigaddset (&stopSignals, SIGTERM);
-    pthread_sigmask (SIG_BLOCK, &stopSignals, nullptr);
+    prepareForStopRequest();
 
     SimDevice device (commandLine.options);
     if (! device.start())
@@ -35,13 +29,12 @@ int main (int argc, char* argv[])
                       commandLine.options.stateFolder.getFullPathName().toRawUTF8());
         return 1;
     }
-    std::printf ("quillby-sim: running as process %d; Ctrl+C stops it\nQUILLBY_VIRTUAL_DEVICE=%s\n", (int) ::getpid(),
+    std::printf ("quillby-sim: running as process %d; Ctrl+C stops it\nQUILLBY_VIRTUAL_DEVICE=%s\n", currentProcessId(),
                  device.getSocketPath().c_str());
     std::fflush (stdout);
 
-    int received = 0;
-    sigwait (&stopSignals, &received);
-    std::printf ("quillby-sim: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");
+    const auto received = waitForStopRequest();
+    std::printf ("quillby-sim: %s received, stopping\n", received.c_str());
     device.stop();
     return 0;
 }
