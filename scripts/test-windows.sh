@@ -29,24 +29,35 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers: nothing here needs them, and they would ask to download.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The test binaries that run under Wine, and those left out with the reason:
+# The test binaries that run under Wine, each with the cases left out there and why:
+#   test_infra     the log-location table is written in POSIX paths; the death test's
+#                  child process does not report back under Wine
+#   test_sim       the program test stops quillby-sim with a POSIX signal; the command-line
+#                  table expects POSIX default paths
+# Not run under Wine:
 #   test_midi      reads the files it writes with python3-mido, a Linux program
-#   test_cli       compares messages that name POSIX paths; the conversions themselves
-#                  are compared below
+#   test_cli       its messages name POSIX paths; the conversions themselves are compared below
+#   test_app, test_pages, test_transfer_pages, test_pattern_page: GUI tests, not yet
+#                  checked under Wine
 #   test_cli_device, and the socket/signal parts of test_sim and test_devicelink, are
 #                  not built for Windows (they drive Unix sockets, posix_spawn and signals)
 TESTS=(
-    tests/protocol/test_protocol.exe
-    tests/pattern/test_pattern.exe
-    tests/devicelink/test_devicelink.exe
+    "tests/protocol/test_protocol.exe"
+    "tests/infra/test_infra.exe --gtest_filter=-ThreadChecksDeathTest.*:LogFileLocation.*"
+    "tests/storage/test_storage.exe"
+    "tests/pattern/test_pattern.exe"
+    "tests/devicelink/test_devicelink.exe"
+    "tests/catalogue/test_catalogue.exe"
+    "tests/sim/test_sim.exe --gtest_filter=-SimRequestLayerTest.EditsAndFaultsAgainstTheProgram:SimCommandLineTest.EveryFaultFlagParses"
 )
 
 failed=()
 wine wineboot --init > /dev/null 2>&1 || true
-for t in "${TESTS[@]}"; do
-    echo "=== wine $t"
-    if ! timeout 900 wine "$BUILD/$t" --gtest_color=no --gtest_brief=1; then
-        failed+=("$t")
+for entry in "${TESTS[@]}"; do
+    read -r -a words <<< "$entry"
+    echo "=== wine ${words[*]}"
+    if ! timeout 900 wine "$BUILD/${words[0]}" "${words[@]:1}" --gtest_color=no --gtest_brief=1; then
+        failed+=("${words[0]}")
     fi
 done
 

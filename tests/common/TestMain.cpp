@@ -21,6 +21,11 @@ int main (int argc, char** argv)
     const auto home = quillby::test::makeTemporaryHome();
     infra::setEnvironmentVariable ("HOME", home.c_str());
     infra::setEnvironmentVariable ("XDG_CONFIG_HOME", (home + "/.config").c_str());
+#ifdef _WIN32
+    // Where the Windows build looks for the same two folders.
+    infra::setEnvironmentVariable ("USERPROFILE", home);
+    infra::setEnvironmentVariable ("APPDATA", home + "/.config");
+#endif
 
     // Behave as the application does towards X11: install the framework's error handlers,
     // so that a window manager property missing under Xvfb is not a fatal X error.
