@@ -24,19 +24,15 @@ namespace
     {
     public:
         explicit PipeChannel (HANDLE pipeHandle)
-            : pipe (pipeHandle),
-              readEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr)),
-              writeEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr)),
-              cancelEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
+            : pipe (pipeHandle), writeEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
         {
         }
 
         ~PipeChannel() override
         {
             ::CloseHandle (pipe);
-            for (auto event : { readEvent, writeEvent, cancelEvent })
-                if (event != nullptr)
-                    ::CloseHandle (event);
+            if (writeEvent != nullptr)
+                ::CloseHandle (writeEvent);
         }
 
         static std::shared_ptr<PipeChannel> connectPipe (const std::string& address)
@@ -56,7 +52,7 @@ namespace
                 return nullptr;
             }
             auto channel = std::make_shared<PipeChannel> (h);
-            if (channel->readEvent == nullptr || channel->writeEvent == nullptr)
+            if (! channel->reads.isReady() || channel->writeEvent == nullptr)
                 return nullptr;
             return channel;
         }
@@ -76,7 +72,7 @@ namespace
             if (closed.load())
                 return ReadOutcome::error;
             DWORD error = 0;
-            const auto outcome = readOverlapped (pipe, readEvent, cancelEvent, report, length, timeoutMs, error);
+            const auto outcome = reads.read (pipe, report, length, timeoutMs, error);
             if (outcome == ReadOutcome::error && meansUnplugged (error))
                 closed = true; // the device went away: an unplug
             if (outcome == ReadOutcome::report)
@@ -101,11 +97,7 @@ namespace
 
         int lastErrorCode() const override { return errorCode.load(); }
 
-        void cancelRead() override
-        {
-            if (cancelEvent != nullptr)
-                ::SetEvent (cancelEvent);
-        }
+        void cancelRead() override { reads.cancel(); }
 
     private:
         int failedWrite()
@@ -118,9 +110,8 @@ namespace
         }
 
         const HANDLE pipe;
-        const HANDLE readEvent;
         const HANDLE writeEvent;
-        const HANDLE cancelEvent;
+        WinOverlappedReader reads;
         std::mutex writeLock;
         std::atomic<bool> closed { false };
         std::atomic<int> errorCode { 0 };

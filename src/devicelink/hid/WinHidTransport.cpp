@@ -44,9 +44,7 @@ namespace
     {
     public:
         WinHidConnection (const WinHidFunctions& functions, HANDLE overlappedHandle, HANDLE synchronousHandle)
-            : api (functions), reader (overlappedHandle), writer (synchronousHandle),
-              readEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr)),
-              cancelEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
+            : api (functions), reader (overlappedHandle), writer (synchronousHandle)
         {
         }
 
@@ -55,17 +53,12 @@ namespace
             api.closeHandle (reader);
             if (writer != INVALID_HANDLE_VALUE)
                 api.closeHandle (writer);
-            for (auto event : { readEvent, cancelEvent })
-                if (event != nullptr)
-                    ::CloseHandle (event);
         }
 
         ReadOutcome readReport (std::uint8_t* report, std::size_t length, int timeoutMs) override
         {
-            if (readEvent == nullptr)
-                return ReadOutcome::error;
             DWORD error = 0;
-            return readOverlapped (reader, readEvent, cancelEvent, report, length, timeoutMs, error);
+            return reads.read (reader, report, length, timeoutMs, error);
         }
 
         int writeReport (const std::uint8_t* report, std::size_t length) override
@@ -83,18 +76,13 @@ namespace
 
         int lastErrorCode() const override { return errorCode.load(); }
 
-        void cancelRead() override
-        {
-            if (cancelEvent != nullptr)
-                ::SetEvent (cancelEvent);
-        }
+        void cancelRead() override { reads.cancel(); }
 
     private:
         WinHidFunctions api;
         const HANDLE reader;
         const HANDLE writer;
-        const HANDLE readEvent;
-        const HANDLE cancelEvent;
+        WinOverlappedReader reads;
         std::atomic<int> errorCode { 0 };
     };
 } // namespace

@@ -1,14 +1,35 @@
 #include "WinOverlappedRead.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace corio
 {
-HidConnection::ReadOutcome readOverlapped (HANDLE handle, HANDLE readEvent, HANDLE cancelEvent, std::uint8_t* buffer,
-                                           std::size_t length, int timeoutMs, DWORD& systemError)
+WinOverlappedReader::WinOverlappedReader()
+    : readEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr)), cancelEvent (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
+{
+}
+
+WinOverlappedReader::~WinOverlappedReader()
+{
+    for (auto event : { readEvent, cancelEvent })
+        if (event != nullptr)
+            ::CloseHandle (event);
+}
+
+void WinOverlappedReader::cancel()
+{
+    if (cancelEvent != nullptr)
+        ::SetEvent (cancelEvent);
+}
+
+HidConnection::ReadOutcome WinOverlappedReader::read (HANDLE handle, std::uint8_t* buffer, std::size_t length, int timeoutMs,
+                                                      DWORD& systemError)
 {
     using Outcome = HidConnection::ReadOutcome;
     systemError = ERROR_SUCCESS;
+    if (! isReady())
+        return Outcome::error;
     std::memset (buffer, 0, length);
     OVERLAPPED overlapped {};
     overlapped.hEvent = readEvent;
@@ -26,8 +47,7 @@ HidConnection::ReadOutcome readOverlapped (HANDLE handle, HANDLE readEvent, HAND
         if (error == ERROR_IO_PENDING)
         {
             HANDLE events[2] = { readEvent, cancelEvent };
-            const DWORD count = cancelEvent != nullptr ? 2 : 1;
-            const auto waited = ::WaitForMultipleObjects (count, events, FALSE, static_cast<DWORD> (timeoutMs));
+            const auto waited = ::WaitForMultipleObjects (2, events, FALSE, static_cast<DWORD> (timeoutMs));
             if (waited != WAIT_OBJECT_0)
             {
                 // Not arrived in time (or cancelled): stop the read and wait until the system
