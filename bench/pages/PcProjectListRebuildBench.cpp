@@ -65,7 +65,15 @@ void PcProjectListRebuild (benchmark::State& state)
         ScanWatcher watcher (list.getFileList(), fileCount);
         list.setDirectory (folder);
         auto& table = list.getTable();
-        const auto shown = [&] { return watcher.finished && table.getNumRows() == fileCount; };
+        // The model loads its rows in the reverse order of the listing; the re-sort by name,
+        // which the table header hands on asynchronously, puts "SONG 0" first again.
+        auto& model = *PcProjectListModel::getInstance();
+        const auto nameAt = [&] (int row) { const auto r = model.getRow (row); return r ? r->name : juce::String(); };
+        const auto shown = [&]
+        {
+            return watcher.finished && table.getNumRows() == fileCount && nameAt (0) == "SONG 0"
+                   && nameAt (fileCount - 1) == "SONG " + juce::String (fileCount - 1);
+        };
         pumpUntil (shown);
 
         for (auto _ : state)
@@ -73,7 +81,7 @@ void PcProjectListRebuild (benchmark::State& state)
             watcher.finished = false;
             list.refresh();
             if (! pumpUntil (shown))
-                state.SkipWithError ("the table never showed every file");
+                state.SkipWithError ("the table never showed every file in name order");
         }
     }
     folder.deleteRecursively();
