@@ -1,9 +1,11 @@
 // quillby-sim: a simulated Quillby on a Unix socket, until Ctrl+C or SIGTERM.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <pthread.h>
 #include <unistd.h>
 
+#include "FaultCommandReader.h"
 #include "SimCommandLine.h"
 
 int main (int argc, char* argv[])
@@ -39,9 +41,14 @@ int main (int argc, char* argv[])
                  device.getSocketPath().c_str());
     std::fflush (stdout);
 
+    std::unique_ptr<FaultCommandReader> faultLines;
+    if (commandLine.faultsFromStandardInput)
+        faultLines = std::make_unique<FaultCommandReader> (STDIN_FILENO, device.faults(), device.getLog());
+
     int received = 0;
     sigwait (&stopSignals, &received);
     std::printf ("quillby-sim: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");
+    faultLines.reset();
     device.stop();
     return 0;
 }
