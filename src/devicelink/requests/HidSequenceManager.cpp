@@ -125,6 +125,8 @@ void HidSequenceManager::resetRequest()
             stopTimer (kImportProgressTimer);
             finished = true;
             projectImport.cancelRequested = false;
+            // The blocks that did arrive are no item: a later import starts afresh anyway.
+            projectKind.dataManager()->deleteTemporaryFile();
             break;
         case datatype::kExportProjectData:
             stopTimer (kExportProgressTimer);
@@ -136,6 +138,7 @@ void HidSequenceManager::resetRequest()
             stopTimer (kImportProgressTimer);
             finished = true;
             chordsetImport.cancelRequested = false;
+            chordsetKind.dataManager()->deleteTemporaryFile();
             break;
         case datatype::kExportChordsetData:
             stopTimer (kExportProgressTimer);
