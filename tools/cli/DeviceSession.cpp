@@ -63,6 +63,13 @@ void DeviceSession::catchInterrupts()
     std::signal (SIGINT, onInterrupt);
 }
 
+void DeviceSession::askForCancel() noexcept
+{
+    // Only ever the first request: a second would end the program, as a second Ctrl+C does.
+    int none = 0;
+    interrupts.compare_exchange_strong (none, 1);
+}
+
 bool DeviceSession::interrupted() noexcept
 {
     return interrupts.load() > 0;
@@ -96,8 +103,9 @@ void DeviceSession::drawProgress (const std::string& label, double progress)
 }
 
 DeviceSession::Event DeviceSession::run (const std::function<void()>& request, const std::set<std::string>& finals,
-                                         const std::string& progressLabel)
+                                         const std::string& label)
 {
+    const auto progressLabel = progressBarsShown ? label : std::string();
     {
         const std::lock_guard<std::mutex> guard (lock);
         events.clear();
