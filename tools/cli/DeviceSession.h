@@ -71,6 +71,10 @@ public:
 
 private:
     void add (Event e);
+    /** Between runs, events are discarded as they come; either way the ones no run
+        took are forgotten, and what they left behind removed. */
+    void setRunning (bool isRunning);
+    static void discard (const Event& e);
     void drawProgress (const std::string& label, double progress);
 
     void getProjectInfoResponsed (int c, bool) override { add ({ "projectInfo", c, {} }); }
@@ -101,6 +105,7 @@ private:
     HidSequenceManager* manager = nullptr;
     std::mutex lock;
     std::deque<Event> events;
+    bool running = false; ///< guarded by lock
     std::set<std::string> heard;
     int lastDrawnPercent = -1;
     bool progressBarsShown = true;

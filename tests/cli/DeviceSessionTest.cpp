@@ -1,0 +1,51 @@
+// quillby-cli's device session in this process, on the simulated device: what a run
+// leaves behind when the device answers too late, seen by a program that keeps one
+// session for many commands.
+#include "SimFixture.h"
+
+#include "DeviceSession.h"
+#include "RecordingListener.h"
+#include "storage/AppFolders.h"
+
+namespace quillby::test
+{
+namespace
+{
+    juce::Array<juce::File> temporaryFiles()
+    {
+        return AppFolders::temporaryFolder().findChildFiles (juce::File::findFiles, true);
+    }
+} // namespace
+
+using DeviceSessionTest = SimFixture;
+
+TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporaryFile)
+{
+    startDevice();
+    // Outlives the session, which deletes the request layer it listens to.
+    EventLog events;
+    RecordingListener late (events);
+    cli::DeviceSession session (socketPath);
+    session.setProgressBarsShown (false);
+    ASSERT_TRUE (session.connect());
+    auto& requests = session.requests();
+    ASSERT_EQ (session.run ([&] { requests.requestGetPatternInfo(); }, { "patternInfo" }).code, 174);
+
+    // The device holds its pattern back until the run has given up waiting for it.
+    std::atomic<bool> runEnded { false };
+    onDeviceLine ([&] (const std::string& line) {
+        if (line.find ("-> 0x31 import pattern") != std::string::npos)
+            EXPECT_TRUE (waitUntil ([&] { return runEnded.load(); }, 60000));
+    });
+    requests.addListener (&late);
+    const auto got = session.run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
+    runEnded = true;
+    ASSERT_EQ (got.name, "noAnswer");
+    // The pattern arrives late and is converted into a temporary file that no run takes.
+    ASSERT_TRUE (waitUntil ([&] { return events.count ("importPattern(174)") == 1; }));
+    EXPECT_TRUE (waitUntil ([&] { return temporaryFiles().isEmpty(); }))
+        << temporaryFiles()[0].getFullPathName();
+    onDeviceLine ({});
+    EXPECT_EQ (session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" }).code, 174);
+}
+} // namespace quillby::test
