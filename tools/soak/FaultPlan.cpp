@@ -88,7 +88,9 @@ std::set<int> exitCodesCausedBy (FaultKind kind)
     {
         case FaultKind::none:
         case FaultKind::slowAnswers: return {};
-        case FaultKind::busy: return { kExitBusy };
+        // A pattern export query answers 2 for "the device's pattern data is old": a busy
+        // device says that there in the only words the query has.
+        case FaultKind::busy: return { kExitBusy, kExitDevicePatternOld };
         // A list the device refuses is a failed list (0176).
         case FaultKind::refusal: return { kExitRefused, kExitDeviceFailure };
         case FaultKind::noRoom: return { kExitNoRoom };
