@@ -30,6 +30,12 @@ function(quillby_juce_library name)
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
     target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(QUILLBY_SANITIZE OR QUILLBY_FUZZ)
+        # JUCE passes an empty block's null pointer to memcmp and memcpy with a size of 0
+        # (MemoryBlock::matches, reached when a stored tree repeats an empty binary
+        # property). No byte is read; the check would stop every reader of outside data.
+        target_compile_options(${name} PRIVATE -fno-sanitize=nonnull-attribute)
+    endif()
 endfunction()
 
 find_package(PkgConfig REQUIRED)

@@ -113,6 +113,20 @@ TEST (ValueTreeTools, DamagedFilesGiveAnInvalidTree)
     }
 }
 
+// A property repeated with an empty binary value: the framework compares the two empty
+// blocks while reading (found by fuzzing; the sanitizer build stopped there).
+TEST (ValueTreeTools, RepeatedEmptyBinaryPropertyReads)
+{
+    TempFolder tmp;
+    const unsigned char bytes[] = { 'T', 0, 0x01, 0x02, 'p', 0, 0x01, 0x01, 0x08, 'p', 0, 0x01, 0x01, 0x08, 0x00 };
+    writeBytes (tmp / "repeated.bin", juce::MemoryBlock (bytes, sizeof (bytes)));
+    const auto tree = infra::ValueTreeTools::fileToValueTree (tmp / "repeated.bin");
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getNumProperties(), 1);
+    ASSERT_NE (tree.getProperty ("p").getBinaryData(), nullptr);
+    EXPECT_EQ (tree.getProperty ("p").getBinaryData()->getSize(), 0u);
+}
+
 TEST (ValueTreeTools, MissingFileGivesAnInvalidTreeWithoutALogLine)
 {
     LogCapture capture;

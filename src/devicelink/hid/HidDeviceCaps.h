@@ -9,6 +9,11 @@ namespace corio
 class HidDeviceCaps
 {
 public:
+    HidDeviceCaps() = default;
+    HidDeviceCaps (const HidDeviceCaps&) = default;
+    HidDeviceCaps (HidDeviceCaps&&) = default;
+    HidDeviceCaps& operator= (const HidDeviceCaps&) = default;
+    HidDeviceCaps& operator= (HidDeviceCaps&&) = default;
     virtual ~HidDeviceCaps() = default;
 
     std::string devicePath;
