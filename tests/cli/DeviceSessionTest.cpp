@@ -48,4 +48,26 @@ TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporary
     onDeviceLine ({});
     EXPECT_EQ (session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" }).code, 174);
 }
+
+TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNextOne)
+{
+    startDevice();
+    cli::DeviceSession session (socketPath);
+    session.setProgressBarsShown (false);
+    ASSERT_TRUE (session.connect());
+    auto& requests = session.requests();
+
+    // The rename has reached the device; its answers never leave it.
+    onDeviceLine ([&] (const std::string& line) {
+        if (line.find ("-> 0x52 ") != std::string::npos)
+            device->faults().setSilenceAfterPackets (0);
+    });
+    EXPECT_EQ (session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name, "noAnswer");
+    onDeviceLine ({});
+    device->faults().apply ({});
+
+    const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+    EXPECT_EQ (listed.name, "chordsetInfo");
+    EXPECT_EQ (listed.code, 174);
+}
 } // namespace quillby::test

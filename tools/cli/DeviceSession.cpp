@@ -192,7 +192,12 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         if (! progressLabel.empty())
             drawProgress (progressLabel, progress);
         if (! done && now - lastActivity > (juce::uint32) kSilenceLimitMs)
+        {
+            // Left current, the request would hold back every later one until the device
+            // was unplugged: the session would be of no more use.
+            manager->abandonCurrentRequest();
             break;
+        }
     }
     if (! progressLabel.empty())
     {

@@ -117,6 +117,14 @@ void HidSequenceManager::endRequest()
     requestor->endCurrent();
 }
 
+void HidSequenceManager::abandonCurrentRequest()
+{
+    if (postedElsewhere ([this] { abandonCurrentRequest(); }))
+        return;
+    if (requestor->getCurrentDataType() != datatype::kNone)
+        resetRequest();
+}
+
 void HidSequenceManager::resetRequest()
 {
     switch (requestor->getCurrentDataType())
