@@ -88,9 +88,10 @@ std::set<int> exitCodesCausedBy (FaultKind kind)
     {
         case FaultKind::none:
         case FaultKind::slowAnswers: return {};
-        // A pattern export query answers 2 for "the device's pattern data is old": a busy
-        // device says that there in the only words the query has.
-        case FaultKind::busy: return { kExitBusy, kExitDevicePatternOld };
+        // The pattern requests have no word for busy: the busy status (2) reads as "the
+        // device's pattern data is old" to a pattern export query, and as an answer of the
+        // wrong size (0175) to pattern info and import.
+        case FaultKind::busy: return { kExitBusy, kExitDevicePatternOld, kExitDeviceFailure };
         // A list the device refuses is a failed list (0176).
         case FaultKind::refusal: return { kExitRefused, kExitDeviceFailure };
         case FaultKind::noRoom: return { kExitNoRoom };
