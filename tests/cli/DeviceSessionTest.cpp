@@ -57,17 +57,30 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
     ASSERT_TRUE (session.connect());
     auto& requests = session.requests();
 
-    // The rename has reached the device; its answers never leave it.
-    onDeviceLine ([&] (const std::string& line) {
-        if (line.find ("-> 0x52 ") != std::string::npos)
-            device->faults().setSilenceAfterPackets (0);
-    });
-    EXPECT_EQ (session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name, "noAnswer");
-    onDeviceLine ({});
-    device->faults().apply ({});
+    struct Moment
+    {
+        const char* what;
+        int packetsBeforeSilence;
+    };
+    // The rename has reached the device. Its answer never starts, or stops after its
+    // first packet, leaving the engine's receive waiting for the rest.
+    const Moment moments[] = { { "before the answer", 0 }, { "in the middle of the answer", 1 } };
+    for (const auto& m : moments)
+    {
+        SCOPED_TRACE (m.what);
+        onDeviceLine ([&] (const std::string& line) {
+            if (line.find ("-> 0x52 ") != std::string::npos)
+                device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
+        });
+        // The engine notices a silence in the middle of a block by itself, and says so.
+        const auto renamed = session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name;
+        EXPECT_TRUE (renamed == "noAnswer" || renamed == "receiveError") << renamed;
+        onDeviceLine ({});
+        device->faults().apply ({});
 
-    const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
-    EXPECT_EQ (listed.name, "chordsetInfo");
-    EXPECT_EQ (listed.code, 174);
+        const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+        EXPECT_EQ (listed.name, "chordsetInfo");
+        EXPECT_EQ (listed.code, 174);
+    }
 }
 } // namespace quillby::test

@@ -70,8 +70,8 @@ public:
     void requestCancel();
 
     /** Gives up the request on its way, as a caller does whose device stopped answering:
-        it ends as a reset ends it (an import's partial file removed), with no callback, so
-        that the next request is sent. Any thread; a device that answers later is not heard. */
+        the engine's transfers stop, and the request ends as a reset ends it (an import's
+        partial file removed), with no callback, so that the next request is sent. Any thread; a device that answers later is not heard. */
     void abandonCurrentRequest();
 
     // The device's project and chord-set lists (ListRequests.cpp).
