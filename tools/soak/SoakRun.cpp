@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <random>
 
@@ -14,6 +15,7 @@
 #include "ExitCodes.h"
 #include "SimChild.h"
 #include "SoakStep.h"
+#include "infra/Log.h"
 #include "storage/AppFolders.h"
 
 namespace quillby::soak
@@ -91,6 +93,29 @@ namespace
         return connected();
     }
 
+    // The device link's own trace (debugger output) of the last moments, for the failure
+    // report; it is written from the link's threads.
+    constexpr std::size_t kKeptTraceLines = 60;
+    std::mutex traceLock;
+    std::deque<std::string> traceLines;
+
+    void keepTraceLine (const juce::String& line)
+    {
+        const std::lock_guard<std::mutex> guard (traceLock);
+        traceLines.push_back (line.trimEnd().toStdString());
+        if (traceLines.size() > kKeptTraceLines)
+            traceLines.pop_front();
+    }
+
+    std::string recentTrace()
+    {
+        const std::lock_guard<std::mutex> guard (traceLock);
+        std::string out;
+        for (const auto& l : traceLines)
+            out += "    client| " + l + "\n";
+        return out;
+    }
+
     std::string leftoverTemporaryFiles()
     {
         std::string out;
@@ -146,6 +171,7 @@ int SoakRun::run()
     DeviceSession::catchInterrupts();
     DeviceSession session (socket);
     session.setProgressBarsShown (false);
+    infra::LogTestHooks::setDebugOutputSink (&keepTraceLine);
     if (! session.connect())
     {
         std::fprintf (stderr, "quillby-soak: the client found no device on %s\n", socket.c_str());
@@ -295,6 +321,7 @@ int SoakRun::run()
     for (const auto& s : lastSteps)
         std::fprintf (stderr, "  %s\n", s.c_str());
     std::fprintf (stderr, "the simulator's last lines:\n%s", sim.recentOutput().c_str());
+    std::fprintf (stderr, "the client's last trace lines:\n%s", recentTrace().c_str());
     return 1;
 }
 
