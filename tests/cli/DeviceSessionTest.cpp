@@ -7,6 +7,9 @@
 #include "RecordingListener.h"
 #include "storage/AppFolders.h"
 
+#include <atomic>
+#include <thread>
+
 namespace quillby::test
 {
 namespace
@@ -68,13 +71,22 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
     for (const auto& m : moments)
     {
         SCOPED_TRACE (m.what);
+        // The device waits in its log line (holding its log) until the fault is set from
+        // another thread, as the fault injector itself logs while holding its own lock.
+        std::atomic<bool> reached { false }, applied { false };
         onDeviceLine ([&] (const std::string& line) {
-            if (line.find ("-> 0x52 ") != std::string::npos)
-                device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
+            if (line.find ("-> 0x52 ") != std::string::npos && ! reached.exchange (true))
+                EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+        });
+        std::thread setter ([&] {
+            EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+            device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
+            applied = true;
         });
         // The engine notices a silence in the middle of a block by itself, and says so.
         const auto renamed = session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name;
         EXPECT_TRUE (renamed == "noAnswer" || renamed == "receiveError") << renamed;
+        setter.join();
         onDeviceLine ({});
         device->faults().apply ({});
 
