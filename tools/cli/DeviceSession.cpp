@@ -194,7 +194,11 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         if (! done && now - lastActivity > (juce::uint32) kSilenceLimitMs)
         {
             // Left current, the request would hold back every later one until the device
-            // was unplugged: the session would be of no more use.
+            // was unplugged, and a transfer the device left half done would keep the engine
+            // refusing to send for minutes: the session would be of no more use. The engine
+            // is stopped here, on the thread that owns its lifetime.
+            if (! engine->abandonTransfers())
+                infra::debugText ("transfer still running after the request was given up");
             manager->abandonCurrentRequest();
             break;
         }

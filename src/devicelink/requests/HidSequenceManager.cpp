@@ -121,11 +121,6 @@ void HidSequenceManager::abandonCurrentRequest()
 {
     if (postedElsewhere ([this] { abandonCurrentRequest(); }))
         return;
-    // A transfer the device left half done would keep the engine refusing the next
-    // request for minutes (its waits for an answer are long); it ends first.
-    if (auto* engine = HidDeviceManager::getInstanceWithoutCreating())
-        if (! engine->abandonTransfers())
-            infra::debugText ("transfer still running after the request was given up");
     if (requestor->getCurrentDataType() != datatype::kNone)
         resetRequest();
 }
