@@ -40,25 +40,39 @@ endfunction()
 
 find_package(PkgConfig REQUIRED)
 
+# The system libraries each group needs: JUCE's module metadata adds the Windows ones
+# itself; on Linux they come from pkg-config.
+if(WIN32)
+    set(_core_system_libs)
+    set(_audio_system_libs)
+    set(_gui_system_libs quillby_windows_image_libs)
+else()
+    set(_core_system_libs pthread dl rt)
+    pkg_check_modules(QUILLBY_ALSA REQUIRED IMPORTED_TARGET alsa)
+    set(_audio_system_libs PkgConfig::QUILLBY_ALSA)
+    pkg_check_modules(QUILLBY_GUI_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg zlib)
+    set(_gui_system_libs PkgConfig::QUILLBY_GUI_DEPS)
+endif()
+
 quillby_juce_library(quillby_juce_core
     MODULES juce_core juce_events juce_data_structures
-    LINK pthread dl rt)
+    LINK ${_core_system_libs})
 
-pkg_check_modules(QUILLBY_ALSA REQUIRED IMPORTED_TARGET alsa)
 quillby_juce_library(quillby_juce_audio
     MODULES juce_audio_basics juce_audio_devices
-    LINK quillby_juce_core PkgConfig::QUILLBY_ALSA)
+    LINK quillby_juce_core ${_audio_system_libs})
 
-pkg_check_modules(QUILLBY_GUI_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg zlib)
 quillby_juce_library(quillby_juce_gui
     MODULES juce_graphics juce_gui_basics
-    LINK quillby_juce_core PkgConfig::QUILLBY_GUI_DEPS)
+    LINK quillby_juce_core ${_gui_system_libs})
 
 # JUCE opens the X11 libraries at run time and closes them again at shut-down; linking
 # them keeps them loaded, so that leak reports inside them can be attributed (and the
 # suppressions for library-owned caches match) instead of showing "<unknown module>".
-pkg_check_modules(QUILLBY_X11 REQUIRED x11 xext xcursor xinerama xrandr xrender)
-target_link_libraries(quillby_juce_gui PUBLIC "-Wl,--no-as-needed" ${QUILLBY_X11_LINK_LIBRARIES} "-Wl,--as-needed")
+if(NOT WIN32)
+    pkg_check_modules(QUILLBY_X11 REQUIRED x11 xext xcursor xinerama xrandr xrender)
+    target_link_libraries(quillby_juce_gui PUBLIC "-Wl,--no-as-needed" ${QUILLBY_X11_LINK_LIBRARIES} "-Wl,--as-needed")
+endif()
 
 # quillby_require_gui_free(<target>...)
 # Stops the configure step when a target reaches quillby_juce_gui through its link

@@ -14,6 +14,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   pandoc weasyprint poppler-utils xdotool
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine wine64 libgl1-mesa-dri
 )
 
 missing=()

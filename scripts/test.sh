@@ -2,6 +2,7 @@
 # Installs what is missing, then builds and runs the whole test suite twice: with
 # AddressSanitizer + UndefinedBehaviorSanitizer, and with ThreadSanitizer. GUI tests run
 # under a virtual X server (the user manual's PDF is built and checked there too). Then
+# the Windows tree is cross-built and tested under Wine (scripts/test-windows.sh), and
 # the Debian package is built and checked (scripts/package-check.sh). After the ASan
 # suite, the soak run goes twice for 60 s (scripts/soak.sh). Then every fuzzer
 # runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
@@ -31,6 +32,13 @@ echo "=== soak: 60 s with seed 20261213, then 60 s with a fresh seed"
 SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
 SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
 run_suite build-tsan -DQUILLBY_TSAN=ON
+
+# The Windows build (MinGW-w64, Release) and its tests under Wine, including a byte-for-byte
+# comparison of quillby-cli's conversions with the Linux build's (QUILLBY_WINDOWS=0 skips it).
+if [ "${QUILLBY_WINDOWS:-1}" != 0 ]; then
+    echo "=== build-windows: cross-build and tests under Wine"
+    bash scripts/test-windows.sh build-windows build-asan/tools/cli/quillby-cli
+fi
 
 # The Debian package, built in Release and checked as a user's machine would meet it.
 bash scripts/package-check.sh build-package

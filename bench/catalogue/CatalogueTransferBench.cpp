@@ -10,7 +10,7 @@
 
 #include "DemoContent.h"
 #include "SimDevice.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "devicelink/requests/HidSequenceRequestor.h"
 #include "infra/Log.h"
@@ -132,7 +132,7 @@ int main (int argc, char** argv)
     const auto folder = juce::File::createTempFile ("quillby-catalogue-bench");
     folder.createDirectory();
     const auto socketPath = folder.getChildFile ("quillby.sock").getFullPathName().toStdString();
-    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    ::setenv (corio::VirtualDeviceTransport::kEnvironmentVariable, socketPath.c_str(), 1);
     exportFile = folder.getChildFile ("bench.prj");
     DirectorySettingManager::getInstance()->setDataDirectory (folder.getChildFile ("data").getFullPathName());
 

@@ -4,7 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "devicelink/engine/HidDeviceManager.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 #include "infra/Log.h"
 #include "peer/DevicePeer.h"
 
@@ -91,7 +91,7 @@ int main (int argc, char** argv)
     const auto folder = juce::File::createTempFile ("quillby-bench");
     folder.createDirectory();
     const auto socketPath = folder.getChildFile ("quillby.sock").getFullPathName().toStdString();
-    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    ::setenv (corio::VirtualDeviceTransport::kEnvironmentVariable, socketPath.c_str(), 1);
 
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<std::uint8_t> (i * 31u + 7u);

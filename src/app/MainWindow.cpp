@@ -17,6 +17,7 @@ MainWindow::MainWindow (const juce::String& name)
     setContentOwned (new MainContentComponent(), true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
+    repaintFallback = std::make_unique<app::RepaintFallback> (*this);
 
     // Ctrl+Page Up / Ctrl+Page Down switch pages from the start, before anything is clicked.
     if (auto* content = getContentComponent())
@@ -25,6 +26,7 @@ MainWindow::MainWindow (const juce::String& name)
 
 MainWindow::~MainWindow()
 {
+    repaintFallback.reset();
     clearContentComponent();
 }
 

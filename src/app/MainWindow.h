@@ -3,6 +3,10 @@
 // centred, sized to its content. Message thread only.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
+#include "RepaintFallback.h"
+
 class MainWindow : public juce::DocumentWindow
 {
 public:
@@ -12,5 +16,7 @@ public:
     void closeButtonPressed() override;
 
 private:
+    std::unique_ptr<app::RepaintFallback> repaintFallback;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -1,5 +1,9 @@
 #include "Log.h"
 
+#include "Debugger.h"
+#include "ExecutablePath.h"
+#include "UserFolders.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -27,10 +31,10 @@ namespace
     const juce::File& defaultLogFile()
     {
         static const juce::File file = [] {
-            const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+            const auto executable = executableFile();
             const auto chosen = chooseLogFile (executable, executable.getParentDirectory().hasWriteAccess(),
                                                juce::SystemStats::getEnvironmentVariable ("XDG_STATE_HOME", {}),
-                                               juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+                                               userProfileFolder());
             chosen.getParentDirectory().createDirectory();
             return chosen;
         }();
@@ -41,7 +45,7 @@ namespace
     {
         if (auto* query = debuggerQuery.load())
             return query();
-        return juce::juce_isRunningUnderDebugger();
+        return isDebuggerAttached();
     }
 
     // Every "\n" not already preceded by "\r" becomes "\r\n".
@@ -88,7 +92,7 @@ void debugText (const juce::String& text)
     if (auto* sink = debugSink.load())
         sink (text);
     else
-        juce::Logger::outputDebugString (text);
+        writeToDebugger (text);
 }
 
 void writeLogLine (const juce::String& text)

@@ -1,5 +1,8 @@
 #include "ResourceImage.h"
 
+#include "infra/Debugger.h"
+#include "infra/ExecutablePath.h"
+
 namespace
 {
 const char* const kResourceFolderName = "Resource";
@@ -22,8 +25,7 @@ juce::File findResourceFolder (const juce::File& executable, bool debuggerAttach
 
 juce::File getResourceFolder()
 {
-    return findResourceFolder (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
-                               juce::juce_isRunningUnderDebugger());
+    return findResourceFolder (infra::executableFile(), infra::isDebuggerAttached());
 }
 
 juce::Image loadImageFromFolder (const juce::File& folder, const juce::String& fileName)

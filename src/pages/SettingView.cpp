@@ -2,7 +2,9 @@
 
 #include "FlashingMessage.h"
 #include "PageFrame.h"
+#include "infra/Debugger.h"
 #include "infra/DefaultApplication.h"
+#include "infra/ExecutablePath.h"
 
 namespace
 {
@@ -38,8 +40,7 @@ juce::File SettingView::findManual (const juce::File& executable, bool debuggerA
 void SettingView::openManual()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto manual = findManual (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
-                                    juce::juce_isRunningUnderDebugger());
+    const auto manual = findManual (infra::executableFile(), infra::isDebuggerAttached());
     // A missing manual is not worth a message: the button simply does nothing.
     if (manual.getFullPathName().isNotEmpty() && manual.exists())
         infra::openWithDefaultApplication (manual);

@@ -1,5 +1,7 @@
 #include "AppFolders.h"
 
+#include "infra/UserFolders.h"
+
 #include <juce_events/juce_events.h>
 
 namespace
@@ -20,7 +22,7 @@ juce::String AppFolders::applicationName()
 
 const juce::File& AppFolders::settingsFolder()
 {
-    static const juce::File folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    static const juce::File folder = infra::roamingAppDataFolder()
                                          .getChildFile ("KAVRIN")
                                          .getChildFile (applicationName());
     return folder;

@@ -1,6 +1,7 @@
 #include "DirectorySetting.h"
 
 #include "infra/Log.h"
+#include "infra/UserFolders.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ const juce::Identifier& DirectorySetting::recordType()
 
 const juce::String& DirectorySetting::defaultDataDirectory()
 {
-    static const juce::String path = withForwardSlashes (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+    static const juce::String path = withForwardSlashes (infra::userProfileFolder()
                                                              .getChildFile ("KAVRIN")
                                                              .getChildFile ("Quillby")
                                                              .getFullPathName());

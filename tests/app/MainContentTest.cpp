@@ -1,5 +1,6 @@
 // The main window with the real device link, against the simulated device on its socket.
 #include <gtest/gtest.h>
+#include "infra/Environment.h"
 
 #include "TestSupport.h"
 #include "SimDevice.h"
@@ -26,7 +27,7 @@ protected:
     MainContentTest()
     {
         socketPath = (folder / "device.sock").getFullPathName().toStdString();
-        ::setenv ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str(), 1);
+        infra::setEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str());
         app::startServices();
         window = std::make_unique<MainWindow> ("Quillby Manager");
         content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
@@ -39,7 +40,7 @@ protected:
         window = nullptr;
         ListModelSingletons::deleteAll();
         device = nullptr;
-        ::unsetenv ("QUILLBY_VIRTUAL_DEVICE");
+        infra::unsetEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE");
         closeAlertWindows();
     }
 

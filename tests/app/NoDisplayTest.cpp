@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "infra/Environment.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,17 +21,17 @@ public:
         if (const auto* old = std::getenv (name))
             previous = old;
         if (value)
-            ::setenv (name, value->c_str(), 1);
+            infra::setEnvironmentVariable (name, value->c_str());
         else
-            ::unsetenv (name);
+            infra::unsetEnvironmentVariable (name);
     }
 
     ~ScopedVariable()
     {
         if (previous)
-            ::setenv (variable, previous->c_str(), 1);
+            infra::setEnvironmentVariable (variable, previous->c_str());
         else
-            ::unsetenv (variable);
+            infra::unsetEnvironmentVariable (variable);
     }
 
 private:

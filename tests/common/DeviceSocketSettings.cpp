@@ -1,7 +1,8 @@
 #include "DeviceSocketSettings.h"
 
 #include "devicelink/engine/HidTransferThread.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "infra/Environment.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,7 @@ namespace quillby::test
 {
 DeviceSocketSettings::DeviceSocketSettings (const std::string& socketPath, int answerWaitMs)
 {
-    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, socketPath.c_str(), 1);
+    infra::setEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable, socketPath.c_str());
     HidTransferThread::setAnswerWaitMsForTesting (answerWaitMs);
     // A quick poll, so that a device appearing or going is seen without a long wait.
     HidDeviceManager::setPollIntervalMsForTesting (50);
@@ -19,7 +20,7 @@ DeviceSocketSettings::~DeviceSocketSettings()
 {
     HidTransferThread::setAnswerWaitMsForTesting (0);
     HidDeviceManager::setPollIntervalMsForTesting (0);
-    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
+    infra::unsetEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable);
 }
 
 void shutDownEngine (HidDeviceManager*& engine)

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "devicelink/engine/HidDeviceManager.h"
 #include "devicelink/engine/HidTransferThread.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 #include "peer/DevicePeer.h"
 
 #include <condition_variable>

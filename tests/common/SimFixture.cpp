@@ -1,7 +1,7 @@
 #include "SimFixture.h"
 
 #include "devicelink/engine/HidTransferThread.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 #include "infra/Log.h"
 
 namespace quillby::test

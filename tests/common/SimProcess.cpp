@@ -45,8 +45,14 @@ bool SimProcess::waitUntilListening()
 
 int SimProcess::terminate (int signal)
 {
+#ifdef _WIN32
+    // Signals are POSIX; the Windows simulated device stops on a console event instead.
+    juce::ignoreUnused (signal);
+    return -1;
+#else
     if (pid <= 0 || ::kill (pid, signal) != 0)
         return -1;
+#endif
     if (! child.waitForProcessToFinish (20000))
         return -1;
     if (reader.joinable())

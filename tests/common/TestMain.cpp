@@ -1,5 +1,6 @@
 // Test entry point shared by every test binary.
 #include <gtest/gtest.h>
+#include "infra/Environment.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -18,8 +19,13 @@ int main (int argc, char** argv)
 
     // Keep the user's real settings, data directory and temporary files out of reach.
     const auto home = quillby::test::makeTemporaryHome();
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    infra::setEnvironmentVariable ("HOME", home.c_str());
+    infra::setEnvironmentVariable ("XDG_CONFIG_HOME", (home + "/.config").c_str());
+#ifdef _WIN32
+    // Where the Windows build looks for the same two folders.
+    infra::setEnvironmentVariable ("USERPROFILE", home);
+    infra::setEnvironmentVariable ("APPDATA", home + "/.config");
+#endif
 
     // Behave as the application does towards X11: install the framework's error handlers,
     // so that a window manager property missing under Xvfb is not a fatal X error.

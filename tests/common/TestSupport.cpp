@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace quillby::test
@@ -14,14 +15,19 @@ namespace
         and delete each other's. */
     std::string makeUniqueFolder (const char* prefix)
     {
-        auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/" + prefix + "-XXXXXX")
-                           .toStdString();
-        if (::mkdtemp (pattern.data()) == nullptr)
+        // create_directory is false for a folder that already exists, so a name another
+        // binary took first is never shared: the next random name is tried instead.
+        const auto parent = juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName().toStdString();
+        juce::Random random;
+        for (int attempt = 0; attempt < 1000; ++attempt)
         {
-            std::perror ("mkdtemp");
-            std::abort();
+            const auto folder = parent + "/" + prefix + "-" + juce::String::toHexString (random.nextInt64()).toStdString();
+            std::error_code error;
+            if (std::filesystem::create_directories (parent, error), std::filesystem::create_directory (folder, error))
+                return folder;
         }
-        return pattern;
+        std::fprintf (stderr, "cannot create a folder under %s\n", parent.c_str());
+        std::abort();
     }
 } // namespace
 

@@ -1,5 +1,6 @@
 // The corio layer against a fake hidapi: listing, plug and unplug, reading, writing.
 #include <gtest/gtest.h>
+#include "infra/Environment.h"
 
 #include "DebugCapture.h"
 #include "FakeHidApi.h"
@@ -7,7 +8,7 @@
 #include "devicelink/hid/HidApiTransport.h"
 #include "devicelink/hid/HidDeviceIdentity.h"
 #include "devicelink/hid/HidManager.h"
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
 #include "peer/DevicePeer.h"
 
 #include <mutex>
@@ -202,11 +203,11 @@ TEST_F (HidLayerTest, RegisteredCallbacksHearEveryDifference)
     EXPECT_EQ (recorder.events, juce::StringArray ({ "+/dev/hidraw1", "-/dev/hidraw1", "+/dev/hidraw2" }));
 }
 
-TEST (VirtualSocketTransportTest, DeviceIsPresentWhileItsSocketAcceptsAndReconnectsAsNew)
+TEST (VirtualDeviceTransportTest, DeviceIsPresentWhileItsSocketAcceptsAndReconnectsAsNew)
 {
     quillby::test::TempFolder folder;
     const auto path = (folder / "dev.sock").getFullPathName().toStdString();
-    corio::VirtualSocketTransport transport (path);
+    corio::VirtualDeviceTransport transport (path);
     EXPECT_TRUE (transport.enumerate().empty()); // nobody listens
 
     quillby::sim::DevicePeer peer (path);
@@ -231,13 +232,13 @@ TEST (VirtualSocketTransportTest, DeviceIsPresentWhileItsSocketAcceptsAndReconne
     EXPECT_TRUE (quillby::test::waitUntil ([&] { return peer.isConnected(); }));
 }
 
-TEST (VirtualSocketTransportTest, OnlyTheEnvironmentVariableMakesOne)
+TEST (VirtualDeviceTransportTest, OnlyTheEnvironmentVariableMakesOne)
 {
-    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
-    EXPECT_EQ (corio::VirtualSocketTransport::fromEnvironment(), nullptr);
-    ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, "/tmp/x.sock", 1);
-    auto transport = corio::VirtualSocketTransport::fromEnvironment();
-    ::unsetenv (corio::VirtualSocketTransport::kEnvironmentVariable);
+    infra::unsetEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable);
+    EXPECT_EQ (corio::VirtualDeviceTransport::fromEnvironment(), nullptr);
+    infra::setEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable, "/tmp/x.sock");
+    auto transport = corio::VirtualDeviceTransport::fromEnvironment();
+    infra::unsetEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable);
     ASSERT_NE (transport, nullptr);
     EXPECT_EQ (transport->devicePath(), "virtual:/tmp/x.sock");
 }

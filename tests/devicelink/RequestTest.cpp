@@ -59,7 +59,12 @@ TEST (RequestorTest, ClampsPriorityAndSendsTheReservationOnceNothingIsCurrent)
 
     requestor.startThread();
     requestor.endCurrent();
-    ASSERT_TRUE (waitUntil ([&] { return requestor.getCurrentDataType() == 0x02; }));
+    // The reservation becomes current just before it is sent: wait for the send itself.
+    ASSERT_TRUE (waitUntil ([&] {
+        const std::lock_guard<std::mutex> guard (lock);
+        return ! sent.empty();
+    }));
+    EXPECT_EQ (requestor.getCurrentDataType(), 0x02);
     const std::lock_guard<std::mutex> guard (lock);
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].first, 0x02);

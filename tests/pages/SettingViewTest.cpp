@@ -2,6 +2,7 @@
 // manual installed beside the program to the desktop's viewer (here a stand-in xdg-open
 // first on the PATH that writes down what it was asked to open).
 #include <gtest/gtest.h>
+#include "infra/Environment.h"
 
 #include "TestSupport.h"
 #include "pages/FlashingMessage.h"
@@ -22,9 +23,9 @@ public:
         const auto script = folder / "xdg-open";
         script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
         script.setExecutePermission (true);
-        ::setenv ("PATH", (folder.get().getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+        infra::setEnvironmentVariable ("PATH", (folder.get().getFullPathName() + ":" + previousPath).toRawUTF8());
     }
-    ~RecordingOpener() { ::setenv ("PATH", previousPath.toRawUTF8(), 1); }
+    ~RecordingOpener() { infra::setEnvironmentVariable ("PATH", previousPath.toRawUTF8()); }
 
     juce::StringArray requests() const { return juce::StringArray::fromLines (record.loadFileAsString().trimEnd()); }
     bool hasRequests() const { return record.existsAsFile() && record.getSize() > 0; }

@@ -1,6 +1,7 @@
 #include "TransferPageFixture.h"
 
 #include "DemoContent.h"
+#include "infra/Environment.h"
 #include "app/AppLifecycle.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "storage/DirectorySettingManager.h"
@@ -20,7 +21,7 @@ void TransferPageFixture::SetUp()
     stateFolder = folder / "device-state";
     dataDirectory = folder / "data";
     ASSERT_TRUE (dataDirectory.createDirectory());
-    ::setenv ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str(), 1);
+    infra::setEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE", socketPath.c_str());
     DirectorySettingManager::getInstance()->setDataDirectory (dataDirectory.getFullPathName());
 }
 
@@ -34,7 +35,7 @@ void TransferPageFixture::TearDown()
     window = nullptr;
     StorageSingletons::deleteAll();
     device = nullptr;
-    ::unsetenv ("QUILLBY_VIRTUAL_DEVICE");
+    infra::unsetEnvironmentVariable ("QUILLBY_VIRTUAL_DEVICE");
     closeAlertWindows();
 }
 
@@ -95,7 +96,16 @@ void TransferPageFixture::openWindow()
     if (device != nullptr)
     {
         ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs));
+        ASSERT_TRUE (waitForLink());
     }
+}
+
+bool TransferPageFixture::waitForLink()
+{
+    // The lamp lights once the application's connection is made, which can be before the
+    // device has taken that connection from its queue (on a busy machine, a good while
+    // before): until then the device's side still counts itself unplugged.
+    return pumpUntil ([this] { return isConnected() && device->isConnected(); }, kConnectMs);
 }
 
 TransferPage& TransferPageFixture::page (Kind kind)
@@ -115,8 +125,9 @@ TransferPage& TransferPageFixture::showPage (Kind kind)
         EXPECT_TRUE (pumpUntil ([&shown] { return shown.isCurrentView(); }, 10000));
 
     }
-    if (device != nullptr && device->isConnected())
+    if (device != nullptr && isConnected())
     {
+        EXPECT_TRUE (waitForLink());
         EXPECT_TRUE (waitForDeviceList (kind));
     }
     return shown;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "StorageTestSupport.h"
+#include "infra/UserFolders.h"
 #include "infra/ValueTreeTools.h"
 #include "storage/DirectorySettingManager.h"
 
@@ -21,7 +22,8 @@ protected:
 
     static juce::String homeDefault()
     {
-        return juce::String (std::getenv ("HOME")) + "/KAVRIN/Quillby";
+        // Stored paths use "/" on every platform; the home is the one the test main set up.
+        return (infra::userProfileFolder().getFullPathName() + "/KAVRIN/Quillby").replaceCharacter ('\\', '/');
     }
 
     static void writeSettingsFile (const juce::MemoryBlock& bytes)
@@ -100,7 +102,8 @@ TEST_F (DirectorySettingTest, SettingSurvivesARestart)
     DirectorySettingManager::deleteInstance();
     ASSERT_FALSE (chosen.exists());
 
-    EXPECT_EQ (DirectorySettingManager::getInstance()->getDataDirectory(), chosen.getFullPathName());
+    // Stored with "/" as the separator on every platform.
+    EXPECT_EQ (DirectorySettingManager::getInstance()->getDataDirectory(), chosen.getFullPathName().replaceCharacter ('\\', '/'));
     EXPECT_TRUE (chosen.isDirectory());
 }
 

@@ -79,7 +79,7 @@ TYPED_TEST (ItemImportTest, ManagerRunsItsThreadAndUsesTheTemporaryFolder)
     EXPECT_EQ (m.getThreadName(), TypeParam::threadName);
     EXPECT_TRUE (m.isThreadRunning());
     EXPECT_EQ (m.getTemporaryFile(), AppFolders::temporaryFolder().getChildFile (TypeParam::temporaryName));
-    EXPECT_TRUE (AppFolders::temporaryFolder().getFullPathName().endsWith ("/KAVRIN/Quillby Manager/Temp"));
+    EXPECT_TRUE (AppFolders::temporaryFolder().getFullPathName().replaceCharacter ('\\', '/').endsWith ("/KAVRIN/Quillby Manager/Temp"));
 
     const auto temp = m.recreateTemporaryFile();
     EXPECT_TRUE (temp.existsAsFile());

@@ -1,6 +1,7 @@
 #include "DeviceSession.h"
 
-#include "devicelink/hid/VirtualSocketTransport.h"
+#include "devicelink/hid/VirtualDeviceTransport.h"
+#include "infra/Environment.h"
 #include "infra/Log.h"
 
 #include <atomic>
@@ -41,7 +42,7 @@ DeviceSession::DeviceSession (const std::string& socketPath)
     const std::string prefix = "virtual:";
     const auto path = socketPath.rfind (prefix, 0) == 0 ? socketPath.substr (prefix.size()) : socketPath;
     if (! path.empty())
-        ::setenv (corio::VirtualSocketTransport::kEnvironmentVariable, path.c_str(), 1);
+        infra::setEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable, path.c_str());
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
     manager->addListener (this);

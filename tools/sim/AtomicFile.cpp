@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+ #include <windows.h>
+#endif
+
 namespace quillby::sim
 {
 juce::File AtomicFile::temporaryFor (const juce::File& target)
@@ -14,6 +18,23 @@ bool AtomicFile::isTemporary (const juce::File& file)
     const auto name = file.getFileName();
     return name.startsWithChar ('.') && name.endsWith (".tmp");
 }
+
+namespace
+{
+    // POSIX rename() replaces the target in one step; the C runtime's rename() on Windows
+    // refuses an existing target, so there the system's own replacing move does it.
+    // File::moveFileTo would delete the target first.
+    bool replaceInOneStep (const juce::File& from, const juce::File& to)
+    {
+#ifdef _WIN32
+        return ::MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               != FALSE;
+#else
+        return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+#endif
+    }
+} // namespace
 
 bool AtomicFile::write (const juce::File& target, const std::vector<std::uint8_t>& bytes)
 {
@@ -31,8 +52,7 @@ bool AtomicFile::write (const juce::File& target, const std::vector<std::uint8_t
             return false;
         }
     }
-    // rename() replaces the target in one step; File::moveFileTo would delete it first.
-    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (! replaceInOneStep (temporary, target))
     {
         temporary.deleteFile();
         return false;

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "peer/PeerSocket.h"
 
 namespace quillby::sim
 {
@@ -21,22 +19,6 @@ namespace
             case DevicePeer::SendResult::disconnected: return "cut off by the disconnection";
         }
         return "?";
-    }
-
-    /** True when a device already answers on the path: binding would steal its socket file. */
-    bool someoneListensOn (const std::string& path)
-    {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        if (path.empty() || path.size() >= sizeof (address.sun_path))
-            return false;
-        std::memcpy (address.sun_path, path.data(), path.size());
-        const int fd = ::socket (AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        const bool connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-        ::close (fd);
-        return connected;
     }
 
     bool isKnownCommand (std::uint8_t cmd)
@@ -64,9 +46,7 @@ SimDevice::~SimDevice()
 
 std::string SimDevice::defaultSocketPath()
 {
-    if (const char* runtime = std::getenv ("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != 0)
-        return std::string (runtime) + "/quillby-sim.sock";
-    return "/tmp/quillby-sim-" + std::to_string (::getuid()) + ".sock";
+    return PeerSocket::defaultAddress();
 }
 
 juce::File SimDevice::defaultStateFolder()
@@ -80,7 +60,7 @@ bool SimDevice::start()
 {
     if (peer != nullptr)
         return true;
-    if (someoneListensOn (options.socketPath))
+    if (PeerSocket::someoneListensOn (options.socketPath))
     {
         log.line ("another device already listens on " + options.socketPath);
         return false;

@@ -15,7 +15,11 @@ void SimLog::line (const std::string& text)
     const auto seconds = std::chrono::system_clock::to_time_t (now);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds> (now.time_since_epoch()).count() % 1000;
     std::tm local {};
+#ifdef _WIN32
+    ::localtime_s (&local, &seconds);
+#else
     ::localtime_r (&seconds, &local);
+#endif
     char prefix[32];
     std::snprintf (prefix, sizeof (prefix), "[%02d:%02d:%02d.%03d] ", local.tm_hour, local.tm_min, local.tm_sec, (int) millis);
 

@@ -1,12 +1,11 @@
-// quillby-sim: a simulated Quillby on a Unix socket, until Ctrl+C or SIGTERM.
-#include <csignal>
+// quillby-sim: a simulated Quillby on a Unix socket (a named pipe on Windows), until
+// Ctrl+C or SIGTERM.
 #include <cstdio>
 #include <memory>
-#include <pthread.h>
-#include <unistd.h>
 
 #include "FaultCommandReader.h"
 #include "SimCommandLine.h"
+#include "StopRequest.h"
 
 int main (int argc, char* argv[])
 {
@@ -23,12 +22,7 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    // Blocked before any thread starts, so every thread inherits it and only sigwait sees them.
-    sigset_t stopSignals;
-    sigemptyset (&stopSignals);
-    sigaddset (&stopSignals, SIGINT);
-    sigaddset (&stopSignals, SIGTERM);
-    pthread_sigmask (SIG_BLOCK, &stopSignals, nullptr);
+    prepareForStopRequest();
 
     SimDevice device (commandLine.options);
     if (! device.start())
@@ -37,18 +31,21 @@ int main (int argc, char* argv[])
                       commandLine.options.stateFolder.getFullPathName().toRawUTF8());
         return 1;
     }
-    std::printf ("quillby-sim: running as process %d; Ctrl+C stops it\nQUILLBY_VIRTUAL_DEVICE=%s\n", (int) ::getpid(),
+    std::printf ("quillby-sim: running as process %d; Ctrl+C stops it\nQUILLBY_VIRTUAL_DEVICE=%s\n", currentProcessId(),
                  device.getSocketPath().c_str());
     std::fflush (stdout);
 
+#if ! defined (_WIN32)
+    // Fault lines on standard input are read with POSIX calls; the Windows build has none yet.
     std::unique_ptr<FaultCommandReader> faultLines;
     if (commandLine.faultsFromStandardInput)
-        faultLines = std::make_unique<FaultCommandReader> (STDIN_FILENO, device.faults(), device.getLog());
-
-    int received = 0;
-    sigwait (&stopSignals, &received);
-    std::printf ("quillby-sim: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");
+        faultLines = std::make_unique<FaultCommandReader> (0, device.faults(), device.getLog());
+#endif
+    const auto received = waitForStopRequest();
+    std::printf ("quillby-sim: %s received, stopping\n", received.c_str());
+#if ! defined (_WIN32)
     faultLines.reset();
+#endif
     device.stop();
     return 0;
 }

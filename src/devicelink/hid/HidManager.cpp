@@ -1,8 +1,7 @@
 #include "HidManager.h"
 
-#include "HidApiTransport.h"
 #include "HidDeviceInput.h"
-#include "VirtualSocketTransport.h"
+#include "PlatformTransports.h"
 
 #include <algorithm>
 #include <mutex>
@@ -54,11 +53,7 @@ namespace
             if (testFactory())
                 return testFactory()();
         }
-        HidManager::TransportList list;
-        list.push_back (std::make_shared<HidApiTransport>());
-        if (auto virtualDevice = VirtualSocketTransport::fromEnvironment())
-            list.push_back (std::move (virtualDevice));
-        return list;
+        return makePlatformTransports();
     }
 } // namespace
 

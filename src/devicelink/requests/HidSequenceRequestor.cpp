@@ -120,7 +120,10 @@ void HidSequenceRequestor::waitForPace()
     // the pause instead of adding to it.
     const std::lock_guard<std::mutex> guard (paceLock);
     const auto due = lastSend + std::chrono::milliseconds (kPaceMs);
-    std::this_thread::sleep_until (due);
+    // sleep_until may wake a little early where the system timer is coarse (Windows):
+    // the pace is a minimum, so sleep again until it has really passed.
+    while (Clock::now() < due)
+        std::this_thread::sleep_until (due);
     lastSend = Clock::now();
 }
 

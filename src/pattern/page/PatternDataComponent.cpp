@@ -3,6 +3,7 @@
 #include "PatternPageTexts.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/Log.h"
+#include "infra/UserFolders.h"
 #include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ResourceImage.h"
@@ -264,7 +265,7 @@ void PatternDataComponent::saveCurrentPatternAsMidiFile()
     if (! isEnabled() || saveTarget != juce::File())
         return;
     juce::Component::SafePointer<PatternDataComponent> self (this);
-    const auto suggestion = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("pattern.mid");
+    const auto suggestion = infra::userProfileFolder().getChildFile ("pattern.mid");
     fileDialogs->chooseFileToSave (suggestion, [self] (const juce::File& chosen) {
         if (self == nullptr || chosen == juce::File() || ! self->isEnabled())
             return;

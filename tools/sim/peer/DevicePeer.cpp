@@ -6,9 +6,6 @@
 #include <chrono>
 #include <cstring>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 using namespace hidpacket;
 using Clock = std::chrono::steady_clock;
@@ -66,13 +63,13 @@ bool DevicePeer::start()
 {
     if (running.load())
         return true;
-    socket = std::make_unique<PeerSocket> (socketPath);
-    if (! socket->listen())
-    {
-        socket.reset();
+    auto listening = std::make_unique<PeerSocket> (socketPath);
+    if (! listening->listen())
         return false;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        socket = std::move (listening);
     }
-    wakeFd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
     running = true;
     thread = std::thread ([this] { run(); });
     return true;
@@ -82,12 +79,15 @@ void DevicePeer::stop()
 {
     if (! running.exchange (false))
         return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write (wakeFd, &one, sizeof (one));
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        socket->wake();
+    }
     thread.join();
-    socket.reset();
-    ::close (wakeFd);
-    wakeFd = -1;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        socket.reset();
+    }
     connected = false;
 }
 
@@ -98,15 +98,10 @@ bool DevicePeer::isConnected() const
 
 void DevicePeer::post (Command command)
 {
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        commands.push_back (std::move (command));
-    }
-    if (wakeFd >= 0)
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write (wakeFd, &one, sizeof (one));
-    }
+    const std::lock_guard<std::mutex> guard (lock);
+    commands.push_back (std::move (command));
+    if (socket != nullptr)
+        socket->wake();
 }
 
 void DevicePeer::sendBlock (std::uint8_t dataType, std::vector<std::uint8_t> bytes)
@@ -169,22 +164,13 @@ void DevicePeer::run()
 {
     while (running.load())
     {
-        const bool isConnectedNow = socket->isConnected();
-        pollfd fds[2] = { { isConnectedNow ? socket->connectionFd() : socket->listenFd(), POLLIN, 0 },
-                          { wakeFd, POLLIN, 0 } };
-        ::poll (fds, 2, isConnectedNow ? pollTimeoutMs() : 1000);
+        socket->waitForActivity (socket->isConnected() ? pollTimeoutMs() : 1000);
         if (! running.load())
             break;
 
-        if ((fds[1].revents & POLLIN) != 0)
-        {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto n = ::read (wakeFd, &count, sizeof (count));
-        }
-
         if (! socket->isConnected())
         {
-            if ((fds[0].revents & POLLIN) != 0 && socket->accept())
+            if (socket->accept())
             {
                 connected = true;
                 Listener* l = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The device side of the packet handshake, listening on the simulated device's
-// SOCK_SEQPACKET Unix socket (one connection at a time; the next is accepted after
+// socket (PeerSocket: a Unix socket, or a named pipe on Windows; one connection at a time; the next is accepted after
 // the previous one closed). It receives whole blocks from the computer (start packet,
 // acknowledged data packets, CRC verdict) and sends blocks of its own, one at a time
 // in the order they were queued. Fault hooks can alter, drop or inject packets and
@@ -116,8 +116,7 @@ private:
     int pollTimeoutMs() const;
 
     const std::string socketPath;
-    std::unique_ptr<PeerSocket> socket;
-    int wakeFd = -1;
+    std::unique_ptr<PeerSocket> socket; // set and cleared under the lock; used by the peer thread
     std::thread thread;
     std::atomic<bool> running { false };
     std::atomic<bool> connected { false };

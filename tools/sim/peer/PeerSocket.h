@@ -1,8 +1,11 @@
 #pragma once
-// The listening side of the simulated device's SOCK_SEQPACKET Unix socket. Used only
-// by the peer's own thread.
+// The listening side of the simulated device: a SOCK_SEQPACKET Unix socket on Linux
+// (PeerSocket_linux.cpp), a named pipe in message mode on Windows (PeerSocket_windows.cpp).
+// One connection at a time; every message is one report. Used only by the peer's own
+// thread, except wake(), which any thread may call.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quillby::sim
@@ -10,18 +13,22 @@ namespace quillby::sim
 class PeerSocket
 {
 public:
-    explicit PeerSocket (std::string path);
+    explicit PeerSocket (std::string address);
     ~PeerSocket(); // closes everything and removes the socket file
 
-    /** Binds (replacing a stale socket file) and listens. */
+    /** Starts listening (replacing a stale socket file). */
     bool listen();
-    int listenFd() const noexcept { return listener; }
-    int connectionFd() const noexcept { return connection; }
-    bool isConnected() const noexcept { return connection >= 0; }
+    bool isConnected() const noexcept;
+
+    /** Waits until a connection waits to be accepted, a message can be received, wake() is
+        called or timeoutMs passed, whichever comes first. */
+    void waitForActivity (int timeoutMs);
+    /** Ends a waitForActivity early (now, or the next one when none is under way). */
+    void wake();
 
     /** Accepts one waiting connection; false when none. */
     bool accept();
-    /** Closes the current connection. */
+    /** Closes the current connection; the next one can then be accepted. */
     void disconnect();
 
     /** One message into buffer; returns its size, 0 when the connection closed, -1 for none now. */
@@ -31,9 +38,14 @@ public:
 
     const std::string& path() const noexcept { return socketPath; }
 
+    /** True when a device already answers at that address (listening there would steal it). */
+    static bool someoneListensOn (const std::string& address);
+    /** Where the simulated device listens unless told otherwise. */
+    static std::string defaultAddress();
+
 private:
+    struct Handles;
     const std::string socketPath;
-    int listener = -1;
-    int connection = -1;
+    std::unique_ptr<Handles> handles;
 };
 } // namespace quillby::sim

@@ -4,7 +4,7 @@ namespace infra
 {
 bool openWithDefaultApplication (const juce::File& file)
 {
-    // The framework hands the file to the shell's default verb (Windows) or to "open" (macOS).
+    // The framework hands the file to the shell's default verb (ShellExecute "open").
     return file.exists() && file.startAsProcess();
 }
 } // namespace infra

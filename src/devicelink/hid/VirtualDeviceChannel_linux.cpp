@@ -1,10 +1,7 @@
-#include "VirtualSocketTransport.h"
-
-#include "HidDeviceIdentity.h"
+#include "VirtualDeviceChannel.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -16,19 +13,21 @@
 
 namespace corio
 {
-class VirtualSocketTransport::SocketConnection final : public HidConnection
+namespace
+{
+class SocketChannel final : public VirtualDeviceChannel
 {
 public:
-    explicit SocketConnection (int socketFd) : fd (socketFd), cancelFd (::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    explicit SocketChannel (int socketFd) : fd (socketFd), cancelFd (::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-    ~SocketConnection() override
+    ~SocketChannel() override
     {
         ::close (fd);
         if (cancelFd >= 0)
             ::close (cancelFd);
     }
 
-    static std::shared_ptr<SocketConnection> connectTo (const std::string& path)
+    static std::shared_ptr<SocketChannel> connectSocket (const std::string& path)
     {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
@@ -46,10 +45,10 @@ public:
             return nullptr;
         }
         ::fcntl (s, F_SETFL, ::fcntl (s, F_GETFL) & ~O_NONBLOCK);
-        return std::make_shared<SocketConnection> (s);
+        return std::make_shared<SocketChannel> (s);
     }
 
-    bool isAlive()
+    bool isAlive() override
     {
         if (closed.load())
             return false;
@@ -116,46 +115,10 @@ private:
     std::atomic<bool> closed { false };
     std::atomic<int> errorCode { 0 };
 };
+} // namespace
 
-VirtualSocketTransport::VirtualSocketTransport (std::string path) : socketPath (std::move (path)) {}
-
-std::unique_ptr<VirtualSocketTransport> VirtualSocketTransport::fromEnvironment()
+std::shared_ptr<VirtualDeviceChannel> VirtualDeviceChannel::connectTo (const std::string& address)
 {
-    const char* path = std::getenv (kEnvironmentVariable);
-    if (path == nullptr || *path == 0)
-        return nullptr;
-    return std::make_unique<VirtualSocketTransport> (path);
-}
-
-std::vector<HidDeviceCaps> VirtualSocketTransport::enumerate()
-{
-    const std::lock_guard<std::mutex> guard (lock);
-    if (current != nullptr && ! current->isAlive())
-    {
-        // Absent for this listing, so that a reconnection is seen as a new device.
-        current.reset();
-        return {};
-    }
-    if (current == nullptr)
-        current = SocketConnection::connectTo (socketPath);
-    if (current == nullptr)
-        return {};
-
-    HidDeviceCaps caps;
-    caps.devicePath = devicePath();
-    caps.vendorId = kVendorId;
-    caps.productId = kProductId;
-    caps.product = "Quillby";
-    caps.inputReportByteLength = static_cast<std::uint16_t> (kReportByteLength);
-    caps.outputReportByteLength = static_cast<std::uint16_t> (kReportByteLength);
-    return { caps };
-}
-
-HidConnection::Ptr VirtualSocketTransport::open (const std::string& path)
-{
-    const std::lock_guard<std::mutex> guard (lock);
-    if (path != devicePath() || current == nullptr || ! current->isAlive())
-        return nullptr;
-    return current;
+    return SocketChannel::connectSocket (address);
 }
 } // namespace corio

@@ -1,6 +1,7 @@
 #pragma once
-// The simulated device: a SOCK_SEQPACKET Unix socket whose path is given by the
-// environment variable QUILLBY_VIRTUAL_DEVICE. Each message is one 1025-byte report.
+// The simulated device, reached at the address the environment variable
+// QUILLBY_VIRTUAL_DEVICE gives: a SOCK_SEQPACKET Unix socket's path on Linux, a named
+// pipe's name on Windows (VirtualDeviceChannel). Each message is one 1025-byte report.
 //
 // The device counts as present while a connection to the socket is open. Listing
 // keeps that connection and hands it to open(); a connection the device closed makes
@@ -9,30 +10,29 @@
 #include <mutex>
 
 #include "HidTransport.h"
+#include "VirtualDeviceChannel.h"
 
 namespace corio
 {
-class VirtualSocketTransport : public HidTransport
+class VirtualDeviceTransport : public HidTransport
 {
 public:
     static constexpr const char* kEnvironmentVariable = "QUILLBY_VIRTUAL_DEVICE";
     static constexpr const char* kPathPrefix = "virtual:";
 
-    explicit VirtualSocketTransport (std::string socketPath);
+    explicit VirtualDeviceTransport (std::string address);
 
     /** A transport for the socket named by QUILLBY_VIRTUAL_DEVICE, or nullptr when it is unset. */
-    static std::unique_ptr<VirtualSocketTransport> fromEnvironment();
+    static std::unique_ptr<VirtualDeviceTransport> fromEnvironment();
 
     std::vector<HidDeviceCaps> enumerate() override;
     HidConnection::Ptr open (const std::string& devicePath) override;
 
-    std::string devicePath() const { return kPathPrefix + socketPath; }
+    std::string devicePath() const { return kPathPrefix + address; }
 
 private:
-    class SocketConnection;
-
-    const std::string socketPath;
+    const std::string address;
     std::mutex lock;
-    std::shared_ptr<SocketConnection> current;
+    std::shared_ptr<VirtualDeviceChannel> current;
 };
 } // namespace corio

@@ -1,0 +1,13 @@
+#pragma once
+// The user's folders: the profile folder (home) and the roaming application-data folder
+// where settings live. One file per platform (UserFolders_linux.cpp, UserFolders_windows.cpp).
+// Any thread.
+#include <juce_core/juce_core.h>
+
+namespace infra
+{
+/** The user's home: $HOME on Linux, the profile folder (%USERPROFILE%) on Windows. */
+juce::File userProfileFolder();
+/** Settings that follow the user: ~/.config ($XDG_CONFIG_HOME) on Linux, %APPDATA% on Windows. */
+juce::File roamingAppDataFolder();
+} // namespace infra

@@ -1,0 +1,14 @@
+#include "UserFolders.h"
+
+namespace infra
+{
+juce::File userProfileFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+juce::File roamingAppDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+} // namespace infra
