@@ -98,6 +98,43 @@ TEST (RequestorTest, NoBlockGoesOutSoonerThanThePaceAfterThePreviousOne)
         EXPECT_GE (sentAt[i] - sentAt[i - 1], std::chrono::milliseconds (HidSequenceRequestor::kPaceMs)) << "block " << i;
 }
 
+// The engine refuses a block while its send thread has not yet gone idle after the
+// previous block's verdict, and a fast device can ask for the next block in that moment
+// (seen as a lost "go on" after a "working" answer): the follow-up must still get through.
+struct RefusalCase
+{
+    const char* description;
+    int refusals;
+    bool taken;
+};
+
+class RequestorRefusalTest : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P (RequestorRefusalTest, FollowUpRefusedByABusyEngineIsTriedAgain)
+{
+    const auto& c = GetParam();
+    std::atomic<int> calls { 0 };
+    std::atomic<int> taken { 0 };
+    HidSequenceRequestor requestor ([&] (std::uint8_t, const juce::MemoryBlock&) {
+        if (calls++ < c.refusals)
+            return false;
+        ++taken;
+        return true;
+    });
+    EXPECT_EQ (requestor.sendDirect (0x02, juce::MemoryBlock ("\x01", 1)), c.taken) << c.description;
+    EXPECT_EQ (taken.load(), c.taken ? 1 : 0) << c.description;
+    if (c.taken)
+        EXPECT_EQ (calls.load(), c.refusals + 1) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P (Refusals, RequestorRefusalTest,
+                          ::testing::Values (RefusalCase { "taken at once", 0, true },
+                                             RefusalCase { "refused once, as the verdict is taken", 1, true },
+                                             RefusalCase { "refused a few times", 5, true },
+                                             RefusalCase { "never taken", 1 << 30, false }));
+
 //==============================================================================
 class RequestTest : public RequestFixture
 {

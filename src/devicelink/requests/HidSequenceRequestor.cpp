@@ -127,11 +127,24 @@ void HidSequenceRequestor::waitForPace()
     lastSend = Clock::now();
 }
 
-void HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+bool HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     waitForPace();
-    sender (dataType, bytes);
+    // The device may answer, and so ask for this block, before the engine's send thread has
+    // taken its own verdict and gone idle; the engine refuses the block meanwhile. Tried
+    // again for a while instead of being lost, which would leave the device waiting forever.
+    const auto giveUpAt = Clock::now() + std::chrono::milliseconds (kRefusedRetryMs);
+    while (! sender (dataType, bytes))
+    {
+        if (threadShouldExit() || Clock::now() >= giveUpAt)
+        {
+            infra::debugText (timePrefix() + juce::String::formatted ("sendReqRefused dataType => 0x%02x", dataType));
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (kRefusedRetryStepMs));
+    }
     infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
+    return true;
 }
 
 void HidSequenceRequestor::run()

@@ -20,6 +20,9 @@ public:
     using BecameCurrent = std::function<void (std::uint8_t dataType)>;
 
     static constexpr int kPaceMs = 50;
+    /** How long a follow-up block refused by the engine is tried again, and how often. */
+    static constexpr int kRefusedRetryMs = 2000;
+    static constexpr int kRefusedRetryStepMs = 5;
     static constexpr const char* kSendRequestMessage = "SendRequest";
 
     explicit HidSequenceRequestor (Sender sender = {}, BecameCurrent becameCurrent = {});
@@ -46,9 +49,10 @@ public:
     void endCurrent();
 
     /** A follow-up block within the current request: waits until 50 ms have passed since
-        the previous block went to the engine, then hands it over. May block; request layer's
-        task thread. */
-    void sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+        the previous block went to the engine, then hands it over, trying again for up to
+        kRefusedRetryMs while the engine refuses it. False when it never took the block.
+        May block; request layer's task thread. */
+    bool sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
     /** "[%H:%M:%S.mmm] ", the prefix of the request layer's debugger lines. */
     static juce::String timePrefix();

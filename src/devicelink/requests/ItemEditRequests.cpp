@@ -103,7 +103,9 @@ void HidSequenceManager::onItemEditAnswer (std::uint8_t dataType, const juce::Me
             if (size == 2)
                 setProgressForward (answer[1] / 100.0);
             const std::uint8_t goOn = 0x01;
-            requestor->sendDirect (dataType, juce::MemoryBlock (&goOn, 1));
+            // Never taken, the acknowledgement would leave both sides waiting for each other.
+            if (! requestor->sendDirect (dataType, juce::MemoryBlock (&goOn, 1)))
+                finish (resultcode::kFailure);
             return;
         }
         case kStatusDone: finish (resultcode::kSuccess); return;
