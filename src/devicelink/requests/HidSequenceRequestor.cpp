@@ -130,9 +130,14 @@ void HidSequenceRequestor::waitForPace()
 bool HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     waitForPace();
-    // The device may answer, and so ask for this block, before the engine's send thread has
-    // taken its own verdict and gone idle; the engine refuses the block meanwhile. Tried
-    // again for a while instead of being lost, which would leave the device waiting forever.
+    return handOver (dataType, bytes);
+}
+
+bool HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+{
+    // The device may answer, and so ask for the next block, before the engine's send thread
+    // has taken its own verdict and gone idle; the engine refuses the block meanwhile. Tried
+    // again for a while instead of being lost, which would leave both sides waiting.
     const auto giveUpAt = Clock::now() + std::chrono::milliseconds (kRefusedRetryMs);
     while (! sender (dataType, bytes))
     {
@@ -185,9 +190,8 @@ void HidSequenceRequestor::run()
                 if (becameCurrent)
                     becameCurrent (dataType);
                 waitForPace(); // passed already by the pause above; starts the pace of follow-ups
-                sender (dataType, data);
+                handOver (dataType, data);
                 sendActionMessage (kSendRequestMessage);
-                infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
             }
         }
         wait (kPaceMs);

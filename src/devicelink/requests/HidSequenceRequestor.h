@@ -63,6 +63,8 @@ private:
     void run() override;
     /** Sleeps until the pace allows the next block, then marks it as handed over now. */
     void waitForPace();
+    /** Gives the block to the sender, again while it refuses, for up to kRefusedRetryMs. */
+    bool handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
     Sender sender;
     BecameCurrent becameCurrent;
