@@ -5,6 +5,7 @@
 
 #include "DeviceSession.h"
 #include "RecordingListener.h"
+#include "devicelink/engine/HidTransferThread.h"
 #include "storage/AppFolders.h"
 
 #include <atomic>
@@ -93,6 +94,38 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
         const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
         EXPECT_EQ (listed.name, "chordsetInfo");
         EXPECT_EQ (listed.code, 174);
+    }
+}
+// The device swallows the verdict of a list request (or the request's data before it)
+// and stays silent until the run gives up (the engine's own wait for an answer is the
+// product's, far longer than the run's); once the device answers again, the next request
+// must reach it and be answered, on the same session.
+TEST_F (DeviceSessionTest, ARequestWhoseVerdictTheDeviceSwallowedDoesNotHoldBackTheNextOne)
+{
+    HidTransferThread::setAnswerWaitMsForTesting (0);
+    startDevice();
+    cli::DeviceSession session (socketPath);
+    session.setProgressBarsShown (false);
+    ASSERT_TRUE (session.connect());
+    auto& requests = session.requests();
+
+    struct Moment
+    {
+        const char* what;
+        int packetsBeforeSilence;
+    };
+    const Moment moments[] = { { "the request's data swallowed", 2 }, { "the verdict swallowed", 3 } };
+    for (const auto& m : moments)
+    {
+        SCOPED_TRACE (m.what);
+        device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
+        const auto listed = session.run ([&] { requests.requestGetProjectInfo(); }, { "projectInfo" }).name;
+        EXPECT_EQ (listed, "noAnswer");
+        device->faults().apply ({});
+
+        const auto next = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+        EXPECT_EQ (next.name, "chordsetInfo");
+        EXPECT_EQ (next.code, 174);
     }
 }
 } // namespace quillby::test
