@@ -9,6 +9,7 @@
 #include "storage/AppFolders.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace quillby::test
@@ -21,19 +22,35 @@ namespace
     }
 } // namespace
 
-using DeviceSessionTest = SimFixture;
+/** How many packets pass before the device falls silent, and what that moment is. */
+struct SilenceMoment
+{
+    const char* what;
+    int packetsBeforeSilence;
+};
+
+class DeviceSessionTest : public SimFixture
+{
+protected:
+    /** Starts the device and opens a session on it, connected, without progress bars. */
+    std::unique_ptr<cli::DeviceSession> connectedSession()
+    {
+        startDevice();
+        auto session = std::make_unique<cli::DeviceSession> (socketPath);
+        session->setProgressBarsShown (false);
+        EXPECT_TRUE (session->connect());
+        return session;
+    }
+};
 
 TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporaryFile)
 {
-    startDevice();
     // Outlives the session, which deletes the request layer it listens to.
     EventLog events;
     RecordingListener late (events);
-    cli::DeviceSession session (socketPath);
-    session.setProgressBarsShown (false);
-    ASSERT_TRUE (session.connect());
-    auto& requests = session.requests();
-    ASSERT_EQ (session.run ([&] { requests.requestGetPatternInfo(); }, { "patternInfo" }).code, 174);
+    const auto session = connectedSession();
+    auto& requests = session->requests();
+    ASSERT_EQ (session->run ([&] { requests.requestGetPatternInfo(); }, { "patternInfo" }).code, 174);
 
     // The device holds its pattern back until the run has given up waiting for it.
     std::atomic<bool> runEnded { false };
@@ -42,7 +59,7 @@ TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporary
             EXPECT_TRUE (waitUntil ([&] { return runEnded.load(); }, 60000));
     });
     requests.addListener (&late);
-    const auto got = session.run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
+    const auto got = session->run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
     runEnded = true;
     ASSERT_EQ (got.name, "noAnswer");
     // The pattern arrives late and is converted into a temporary file that no run takes.
@@ -50,25 +67,17 @@ TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporary
     EXPECT_TRUE (waitUntil ([&] { return temporaryFiles().isEmpty(); }))
         << temporaryFiles()[0].getFullPathName();
     onDeviceLine ({});
-    EXPECT_EQ (session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" }).code, 174);
+    EXPECT_EQ (session->run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" }).code, 174);
 }
 
 TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNextOne)
 {
-    startDevice();
-    cli::DeviceSession session (socketPath);
-    session.setProgressBarsShown (false);
-    ASSERT_TRUE (session.connect());
-    auto& requests = session.requests();
+    const auto session = connectedSession();
+    auto& requests = session->requests();
 
-    struct Moment
-    {
-        const char* what;
-        int packetsBeforeSilence;
-    };
     // The rename has reached the device. Its answer never starts, or stops after its
     // first packet, leaving the engine's receive waiting for the rest.
-    const Moment moments[] = { { "before the answer", 0 }, { "in the middle of the answer", 1 } };
+    const SilenceMoment moments[] = { { "before the answer", 0 }, { "in the middle of the answer", 1 } };
     for (const auto& m : moments)
     {
         SCOPED_TRACE (m.what);
@@ -85,13 +94,13 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
             applied = true;
         });
         // The engine notices a silence in the middle of a block by itself, and says so.
-        const auto renamed = session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name;
+        const auto renamed = session->run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name;
         EXPECT_TRUE (renamed == "noAnswer" || renamed == "receiveError") << renamed;
         setter.join();
         onDeviceLine ({});
         device->faults().apply ({});
 
-        const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+        const auto listed = session->run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
         EXPECT_EQ (listed.name, "chordsetInfo");
         EXPECT_EQ (listed.code, 174);
     }
@@ -103,27 +112,19 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
 TEST_F (DeviceSessionTest, ARequestWhoseVerdictTheDeviceSwallowedDoesNotHoldBackTheNextOne)
 {
     HidTransferThread::setAnswerWaitMsForTesting (0);
-    startDevice();
-    cli::DeviceSession session (socketPath);
-    session.setProgressBarsShown (false);
-    ASSERT_TRUE (session.connect());
-    auto& requests = session.requests();
+    const auto session = connectedSession();
+    auto& requests = session->requests();
 
-    struct Moment
-    {
-        const char* what;
-        int packetsBeforeSilence;
-    };
-    const Moment moments[] = { { "the request's data swallowed", 2 }, { "the verdict swallowed", 3 } };
+    const SilenceMoment moments[] = { { "the request's data swallowed", 2 }, { "the verdict swallowed", 3 } };
     for (const auto& m : moments)
     {
         SCOPED_TRACE (m.what);
         device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
-        const auto listed = session.run ([&] { requests.requestGetProjectInfo(); }, { "projectInfo" }).name;
+        const auto listed = session->run ([&] { requests.requestGetProjectInfo(); }, { "projectInfo" }).name;
         EXPECT_EQ (listed, "noAnswer");
         device->faults().apply ({});
 
-        const auto next = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+        const auto next = session->run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
         EXPECT_EQ (next.name, "chordsetInfo");
         EXPECT_EQ (next.code, 174);
     }
