@@ -275,19 +275,19 @@ protected:
 
 TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothingElseDoes)
 {
-    const std::wstring present = L"\\?\hid#vid_1209&pid_0049#1";
+    const std::wstring present = L"\\\\?\\hid#vid_1209&pid_0049#1";
     // Written in upper case, as notifications often are: the rule ignores case.
-    const std::wstring arriving = L"\\?\HID#VID_1209&PID_0049#2";
-    const std::wstring otherVendor = L"\\?\hid#vid_046d&pid_0049#3";
+    const std::wstring arriving = L"\\\\?\\HID#VID_1209&PID_0049#2";
+    const std::wstring otherVendor = L"\\\\?\\hid#vid_046d&pid_0049#3";
     auto other = quillby (otherVendor.c_str());
     other.vendorId = 0x046D;
-    auto unreadable = quillby (L"\\?\hid#vid_1209&pid_0049#4");
+    auto unreadable = quillby (L"\\\\?\\hid#vid_1209&pid_0049#4");
     unreadable.opens = false;
     state.devices = { quillby (present.c_str()) };
 
     auto* manager = corio::HidManager::getInstance();
     corio::HidManager::registerConnectCallback (this);
-    ASSERT_EQ (pathsOf (manager->getDeviceIds()), std::vector<std::string> { "\\?\hid#vid_1209&pid_0049#1" });
+    ASSERT_EQ (pathsOf (manager->getDeviceIds()), std::vector<std::string> { "\\\\?\\hid#vid_1209&pid_0049#1" });
     const int listingsAtStart = state.listings;
 
     state.devices = { quillby (present.c_str()), quillby (arriving.c_str(), L"Second"), other, unreadable };
@@ -318,10 +318,10 @@ TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothin
     }
 
     send (DBT_DEVICEARRIVAL, arriving);
-    ASSERT_EQ (events, std::vector<std::string> { "+\\?\HID#VID_1209&PID_0049#2" });
+    ASSERT_EQ (events, std::vector<std::string> { "+\\\\?\\HID#VID_1209&PID_0049#2" });
     auto ids = manager->getDeviceIds();
     ASSERT_EQ (ids.size(), 2);
-    EXPECT_TRUE (ids[1].startsWith ("Second,\\?\HID#VID_1209&PID_0049#2,"));
+    EXPECT_TRUE (ids[1].startsWith ("Second,\\\\?\\HID#VID_1209&PID_0049#2,"));
     // Read through the stand-in and opened later by the transport that heard it.
     auto device = manager->findDevice (ids[1]);
     ASSERT_NE (device, nullptr);
@@ -336,7 +336,7 @@ TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothin
     events.clear();
     send (DBT_DEVICEREMOVECOMPLETE, present);
     send (DBT_DEVICEREMOVECOMPLETE, present); // not listed any more: no change
-    EXPECT_EQ (events, (std::vector<std::string> { "-\\?\hid#vid_1209&pid_0049#1", "-\\?\hid#vid_1209&pid_0049#1" }));
+    EXPECT_EQ (events, (std::vector<std::string> { "-\\\\?\\hid#vid_1209&pid_0049#1", "-\\\\?\\hid#vid_1209&pid_0049#1" }));
     EXPECT_EQ (manager->getDeviceIds(), juce::StringArray (ids[1]));
 
     // Plugged in again: a new device at the end with a larger counter.
@@ -345,7 +345,7 @@ TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothin
     const auto again = manager->getDeviceIds();
     ASSERT_EQ (again.size(), 2);
     EXPECT_EQ (again[0], ids[1]);
-    EXPECT_TRUE (again[1].startsWith ("Quillby,\\?\hid#vid_1209&pid_0049#1,"));
+    EXPECT_TRUE (again[1].startsWith ("Quillby,\\\\?\\hid#vid_1209&pid_0049#1,"));
     EXPECT_NE (again[1], ids[0]);
 }
 
