@@ -39,6 +39,8 @@ DeviceChangeWindow::DeviceChangeWindow (const GUID& classGuid, Handler h) : inte
 
 DeviceChangeWindow::~DeviceChangeWindow()
 {
+    // A window can only be destroyed by the thread that made it.
+    jassert (window == nullptr || ::GetWindowThreadProcessId (window, nullptr) == ::GetCurrentThreadId());
     if (notification != nullptr)
         ::UnregisterDeviceNotification (notification);
     if (window != nullptr)
