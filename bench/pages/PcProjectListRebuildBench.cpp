@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "pages/AppFileList.h"
 #include "pages/PcProjectListComponent.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/StorageSingletons.h"
@@ -33,16 +34,15 @@ juce::File makeProjectFolder (int fileCount)
     return folder;
 }
 
-/** Notes when the listing has told its listeners that it holds every file. The listing
-    sends no message for the slice that only finds the directory's end, so "still loading"
-    can stay set after the last file arrived; the table is whole at that last message. */
+/** Notes when the listing has told its listeners about a finished scan that holds every
+    file; the list component reloads its table in the same message. */
 struct ScanWatcher : juce::ChangeListener
 {
-    ScanWatcher (juce::DirectoryContentsList& l, int count) : list (l), fileCount (count) { list.addChangeListener (this); }
+    ScanWatcher (ComputerListComponent::AppFileList& l, int count) : list (l), fileCount (count) { list.addChangeListener (this); }
     ~ScanWatcher() override { list.removeChangeListener (this); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { finished = list.getNumFiles() == fileCount; }
 
-    juce::DirectoryContentsList& list;
+    ComputerListComponent::AppFileList& list;
     const int fileCount;
     bool finished = false;
 };
@@ -65,7 +65,15 @@ void PcProjectListRebuild (benchmark::State& state)
         ScanWatcher watcher (list.getFileList(), fileCount);
         list.setDirectory (folder);
         auto& table = list.getTable();
-        const auto shown = [&] { return watcher.finished && table.getNumRows() == fileCount; };
+        // The model loads its rows in the reverse order of the listing; the re-sort by name,
+        // which the table header hands on asynchronously, puts "SONG 0" first again.
+        auto& model = *PcProjectListModel::getInstance();
+        const auto nameAt = [&] (int row) { const auto r = model.getRow (row); return r ? r->name : juce::String(); };
+        const auto shown = [&]
+        {
+            return watcher.finished && table.getNumRows() == fileCount && nameAt (0) == "SONG 0"
+                   && nameAt (fileCount - 1) == "SONG " + juce::String (fileCount - 1);
+        };
         pumpUntil (shown);
 
         for (auto _ : state)
@@ -73,7 +81,7 @@ void PcProjectListRebuild (benchmark::State& state)
             watcher.finished = false;
             list.refresh();
             if (! pumpUntil (shown))
-                state.SkipWithError ("the table never showed every file");
+                state.SkipWithError ("the table never showed every file in name order");
         }
     }
     folder.deleteRecursively();

@@ -1,57 +1,9 @@
 #include "ComputerListComponent.h"
 
-#include <filesystem>
-
+#include "AppFileList.h"
 #include "infra/TaskDrivenThread.h"
 #include "storage/DirectorySettingManager.h"
 
-ComputerListComponent::AppFileList::AppFileList (std::unique_ptr<AppFileFilter> filter, juce::TimeSliceThread& scanThread)
-    : FilterOwner { std::move (filter) },
-      juce::DirectoryContentsList (FilterOwner::filter.get(), scanThread)
-{
-    startTimer (kWatchIntervalMs);
-}
-
-ComputerListComponent::AppFileList::~AppFileList()
-{
-    stopTimer();
-    clear(); // stops the scan before the filter goes
-}
-
-juce::int64 ComputerListComponent::AppFileList::lastWriteTimeOf (const juce::File& directory)
-{
-    if (! directory.isDirectory())
-        return 0;
-    return directory.getLastModificationTime().toMilliseconds();
-}
-
-juce::int64 ComputerListComponent::AppFileList::lastWriteStampOf (const juce::File& directory)
-{
-    std::error_code error;
-    const auto stamp = std::filesystem::last_write_time (directory.getFullPathName().toStdString(), error);
-    return error ? 0 : static_cast<juce::int64> (stamp.time_since_epoch().count());
-}
-
-void ComputerListComponent::AppFileList::setDirectoryToWatch (const juce::File& directory)
-{
-    setDirectory (directory, false, true);
-    directoryTime = lastWriteTimeOf (directory);
-    directoryStamp = lastWriteStampOf (directory);
-}
-
-void ComputerListComponent::AppFileList::timerCallback()
-{
-    // Adding, removing or renaming a file changes the folder's time; editing one does not.
-    const auto stamp = lastWriteStampOf (getDirectory());
-    if (stamp != directoryStamp)
-    {
-        refresh();
-        directoryStamp = stamp;
-        directoryTime = lastWriteTimeOf (getDirectory());
-    }
-}
-
-//==============================================================================
 ComputerListComponent::ComputerListComponent (juce::TableListBoxModel& model, const Setup& setup)
     : ItemTable (model, setup.columns, kNameColumnId),
       thread (setup.threadName)
@@ -83,6 +35,11 @@ void ComputerListComponent::refresh()
     ItemTable::refresh();
 }
 
+juce::File ComputerListComponent::getDirectory() const
+{
+    return fileList->getDirectory();
+}
+
 juce::String ComputerListComponent::getSelectedName() const
 {
     const auto item = getSelectedItem();
@@ -92,12 +49,12 @@ juce::String ComputerListComponent::getSelectedName() const
 juce::String ComputerListComponent::getSelectedPath() const
 {
     const auto item = getSelectedItem();
-    if (! item || ! juce::isPositiveAndBelow (item->index, fileList->getNumFiles()))
+    if (! item)
         return {};
-    juce::DirectoryContentsList::FileInfo info;
-    if (! fileList->getFileInfo (item->index, info)) // read under the listing's lock
-        return {};
-    return fileList->getDirectory().getChildFile (info.filename).getFullPathName();
+    // The listing's own directory, read with the name under the listing's lock: the rows
+    // were loaded from this listing, whatever directory was asked for since.
+    const auto file = fileList->getFile (item->index);
+    return file == juce::File() ? juce::String() : file.getFullPathName();
 }
 
 void ComputerListComponent::paint (juce::Graphics& g)
@@ -110,13 +67,7 @@ void ComputerListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     const juce::MessageManagerLock lock;
 
-    juce::StringArray paths;
-    for (int i = 0; i < fileList->getNumFiles(); ++i)
-    {
-        const auto file = fileList->getFile (i); // each read under the listing's lock
-        if (file != juce::File())
-            paths.add (file.getFullPathName());
-    }
+    auto paths = fileList->getPaths();
     loadModel (paths);
 
     resort();

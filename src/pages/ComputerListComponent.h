@@ -1,7 +1,8 @@
 #pragma once
 // A computer-side item list: the files of one directory, listed on the component's own
 // scan thread by an AppFileList that re-scans when the directory's last-write time
-// changes (checked once a second), and handed to a computer list model that reads them.
+// changes (checked once a second), and handed to a computer list model that reads them,
+// once for each finished scan.
 // PcProjectListComponent and PcChordsetListComponent name it for their model and filter.
 //
 // Threads: everything on the message thread, except the directory scan, which runs on
@@ -16,39 +17,8 @@ public:
     static constexpr int kNameColumnId = 1;
     static constexpr int kScanThreadPriority = 3;
 
-    /** A directory listing that reloads itself when the directory changes. */
-    struct FilterOwner
-    {
-        std::unique_ptr<AppFileFilter> filter;
-    };
-
-    class AppFileList : private FilterOwner, // built before the listing that uses it
-                        public juce::DirectoryContentsList,
-                        private juce::Timer
-    {
-    public:
-        static constexpr int kWatchIntervalMs = 1000;
-
-        AppFileList (std::unique_ptr<AppFileFilter> filter, juce::TimeSliceThread& thread);
-        ~AppFileList() override;
-
-        /** Lists the directory's files (no subfolders) and remembers its last-write time. */
-        void setDirectoryToWatch (const juce::File& directory);
-
-        /** The listed directory's last-write time, ms since 1970 UTC; 0 when unreadable. */
-        juce::int64 getDirectoryTime() const noexcept { return directoryTime; }
-
-        static juce::int64 lastWriteTimeOf (const juce::File& directory);
-
-    private:
-        void timerCallback() override;
-        /** The last-write time at the file system's own resolution (whole seconds are too
-            coarse: two changes within one second would look like one); 0 when unreadable. */
-        static juce::int64 lastWriteStampOf (const juce::File& directory);
-
-        juce::int64 directoryTime = 0;
-        juce::int64 directoryStamp = 0;
-    };
+    /** The directory listing that reloads itself when the directory changes (AppFileList.h). */
+    class AppFileList;
 
     struct Setup
     {
@@ -71,7 +41,7 @@ public:
     juce::String getSelectedPath() const;
 
     AppFileList& getFileList() noexcept { return *fileList; }
-    juce::File getDirectory() const { return fileList->getDirectory(); }
+    juce::File getDirectory() const;
 
     void paint (juce::Graphics& g) override;
 

@@ -96,7 +96,16 @@ void TransferPageFixture::openWindow()
     if (device != nullptr)
     {
         ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs));
+        ASSERT_TRUE (waitForLink());
     }
+}
+
+bool TransferPageFixture::waitForLink()
+{
+    // The lamp lights once the application's connection is made, which can be before the
+    // device has taken that connection from its queue (on a busy machine, a good while
+    // before): until then the device's side still counts itself unplugged.
+    return pumpUntil ([this] { return isConnected() && device->isConnected(); }, kConnectMs);
 }
 
 TransferPage& TransferPageFixture::page (Kind kind)
@@ -116,8 +125,9 @@ TransferPage& TransferPageFixture::showPage (Kind kind)
         EXPECT_TRUE (pumpUntil ([&shown] { return shown.isCurrentView(); }, 10000));
 
     }
-    if (device != nullptr && device->isConnected())
+    if (device != nullptr && isConnected())
     {
+        EXPECT_TRUE (waitForLink());
         EXPECT_TRUE (waitForDeviceList (kind));
     }
     return shown;

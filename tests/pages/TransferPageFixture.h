@@ -45,6 +45,8 @@ protected:
     TransferPage& page (Kind kind);
 
     bool isConnected() const { return content->getConnectionText() == "Connected"; }
+    /** Waits until the window shows "Connected" and the device has accepted the connection. */
+    bool waitForLink();
     /** Device list rows as the list shows them, by name; -1 when missing. */
     int deviceRowNamed (Kind kind, const juce::String& name);
     int computerRowNamed (Kind kind, const juce::String& name);

@@ -260,8 +260,9 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         }
         else
         {
-            // Pulled out: the connection closes in the middle of a block (the device itself stays).
-            device->disconnect();
+            // Pulled out in the middle of a block; it stays away until it is plugged in again, so
+            // the lamp is seen off however late the window gets to run.
+            device->stop();
             EXPECT_TRUE (pumpUntil ([this] { return content->getConnectionText() == "Not Connected"; }, kConnectMs));
             auto* told = waitForAlert (c.title);
             ASSERT_NE (told, nullptr);
@@ -269,7 +270,8 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
             EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
             closeAlertWindows();
             device->faults().setPacketDelayMs (0);
-            ASSERT_TRUE (pumpUntil ([this] { return isConnected(); }, kConnectMs)); // plugged in again
+            ASSERT_TRUE (device->start()); // plugged in again
+            ASSERT_TRUE (waitForLink());
         }
         device->faults().setPacketDelayMs (0);
 
