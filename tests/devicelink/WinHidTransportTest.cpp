@@ -333,10 +333,12 @@ TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothin
     EXPECT_EQ (manager->getDeviceIds(), ids);
     EXPECT_EQ (state.listings, listingsAtStart);
 
+    // The removal writes the path in upper case; it is still the device listed in lower case.
     events.clear();
-    send (DBT_DEVICEREMOVECOMPLETE, present);
+    const std::wstring presentInUpperCase = L"\\\\?\\HID#VID_1209&PID_0049#1";
+    send (DBT_DEVICEREMOVECOMPLETE, presentInUpperCase);
     send (DBT_DEVICEREMOVECOMPLETE, present); // not listed any more: no change
-    EXPECT_EQ (events, (std::vector<std::string> { "-\\\\?\\hid#vid_1209&pid_0049#1", "-\\\\?\\hid#vid_1209&pid_0049#1" }));
+    EXPECT_EQ (events, (std::vector<std::string> { "-\\\\?\\HID#VID_1209&PID_0049#1", "-\\\\?\\hid#vid_1209&pid_0049#1" }));
     EXPECT_EQ (manager->getDeviceIds(), juce::StringArray (ids[1]));
 
     // Plugged in again: a new device at the end with a larger counter.

@@ -163,6 +163,13 @@ std::shared_ptr<HidTransport> HidManager::transportFor (const std::string& devic
     return nullptr;
 }
 
+bool HidManager::isAt (const HidDevice::Ptr& device, const std::string& devicePath)
+{
+    const auto& path = device->getCaps().devicePath;
+    auto* transport = device->getTransport();
+    return transport != nullptr ? transport->samePath (path, devicePath) : path == devicePath;
+}
+
 void HidManager::refresh (bool everyTransport)
 {
     const juce::ScopedLock refreshing (refreshLock);
@@ -185,9 +192,8 @@ void HidManager::refresh (bool everyTransport)
         const juce::ScopedLock sl (lock);
         for (auto& d : devices)
         {
-            const auto& path = d->getCaps().devicePath;
             const bool stillThere = std::any_of (present.begin(), present.end(),
-                                                 [&path] (const HidDeviceCaps& c) { return c.devicePath == path; });
+                                                 [&d] (const HidDeviceCaps& c) { return isAt (d, c.devicePath); });
             if (listedHere (d) && ! stillThere)
                 gone.push_back (d->getCaps());
         }
@@ -201,7 +207,7 @@ void HidManager::refresh (bool everyTransport)
         {
             const juce::ScopedLock sl (lock);
             listed = std::any_of (devices.begin(), devices.end(),
-                                  [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                  [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         }
         if (! listed)
             notifyConnected (caps);
@@ -264,7 +270,7 @@ void HidManager::deviceConnected (const HidDeviceCaps& caps)
     {
         const juce::ScopedLock sl (lock);
         auto it = std::find_if (devices.begin(), devices.end(),
-                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         if (it != devices.end())
         {
             replaced = *it;
@@ -282,7 +288,7 @@ void HidManager::deviceDisconnected (const HidDeviceCaps& caps)
     {
         const juce::ScopedLock sl (lock);
         auto it = std::find_if (devices.begin(), devices.end(),
-                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         if (it == devices.end())
             return;
         removed = *it;

@@ -65,6 +65,8 @@ private:
     static void notifyDisconnected (const HidDeviceCaps& caps);
 
     std::shared_ptr<HidTransport> transportFor (const std::string& devicePath);
+    /** Whether the listed device is the one at that path, as its transport compares paths. */
+    static bool isAt (const HidDevice::Ptr& device, const std::string& devicePath);
 
     TransportList transports;
     TransportList announcing; // the transports whose announcements were started

@@ -22,6 +22,10 @@ public:
     /** Opens the device with that path; nullptr when it is not this transport's or fails. */
     virtual HidConnection::Ptr open (const std::string& devicePath) = 0;
 
+    /** Whether two of this transport's device paths name the same device (exactly equal
+        by default). */
+    virtual bool samePath (const std::string& a, const std::string& b) const { return a == b; }
+
     /** Starts reporting the operating system's plug and unplug announcements to the sink.
         True when they will come: the manager then lists this transport only once, when it
         is made, and learns every later change from the sink. False (the default) when

@@ -137,6 +137,13 @@ bool WinHidTransport::startPlugEvents (HidPlugEvents& sink)
     return true;
 }
 
+bool WinHidTransport::samePath (const std::string& a, const std::string& b) const
+{
+    // A notification may write a path in another case than the enumeration did; an
+    // exact comparison would leave an unplugged device listed.
+    return juce::String::fromUTF8 (a.c_str()).equalsIgnoreCase (juce::String::fromUTF8 (b.c_str()));
+}
+
 void WinHidTransport::stopPlugEvents()
 {
     notifications.reset();

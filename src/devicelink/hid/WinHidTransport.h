@@ -22,6 +22,8 @@ public:
 
     std::vector<HidDeviceCaps> enumerate() override;
     HidConnection::Ptr open (const std::string& devicePath) override;
+    /** Paths differing only in case name the same interface. */
+    bool samePath (const std::string& a, const std::string& b) const override;
     /** Opens the hidden notification window; false when it could not be registered. */
     bool startPlugEvents (HidPlugEvents& sink) override;
     void stopPlugEvents() override;
