@@ -3,7 +3,8 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer, and with ThreadSanitizer. GUI tests run
 # under a virtual X server (the user manual's PDF is built and checked there too). Then
 # the Windows tree is cross-built and tested under Wine (scripts/test-windows.sh), and
-# the Debian package is built and checked (scripts/package-check.sh). Then every fuzzer
+# the Debian package is built and checked (scripts/package-check.sh). After the ASan
+# suite, the soak run goes twice for 60 s (scripts/soak.sh). Then every fuzzer
 # runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
 # FUZZ_SECONDS=0 skips them). Exits non-zero when anything fails.
 set -euo pipefail
@@ -24,6 +25,12 @@ run_suite() {
 }
 
 run_suite build-asan -DQUILLBY_SANITIZE=ON
+
+# Random operations and faults against the simulator, in the ASan build just made: once
+# with a fixed seed, once with a fresh one (printed, so a failure can be repeated).
+echo "=== soak: 60 s with seed 20261213, then 60 s with a fresh seed"
+SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
+SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
 run_suite build-tsan -DQUILLBY_TSAN=ON
 
 # The Windows build (MinGW-w64, Release) and its tests under Wine, including a byte-for-byte

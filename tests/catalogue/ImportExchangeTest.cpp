@@ -124,6 +124,7 @@ TEST_F (ImportExchangeTest, CrcErrorInTheMiddleLeavesNoFileAndTheNextImportWorks
     EXPECT_TRUE (log.since (before).startsWith ("receiveError(0x03,")) << log.since (before);
     EXPECT_TRUE (pumpUntil ([&] { return manager->isFinished(); }));
     EXPECT_TRUE (dataFiles().isEmpty());
+    EXPECT_FALSE (temporary.exists()) << "the blocks that did arrive are not kept";
 
     EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
     EXPECT_EQ (dataFiles().size(), 1);
@@ -142,6 +143,7 @@ TEST_F (ImportExchangeTest, UnplugInTheMiddleLeavesNoFileAndTheNextImportWorks)
     EXPECT_TRUE (pumpUntil ([&] { return manager->isFinished(); }));
     EXPECT_FALSE (log.since (before).contains ("importProject(")) << log.since (before);
     EXPECT_TRUE (dataFiles().isEmpty());
+    EXPECT_FALSE (AppFolders::temporaryFolder().getChildFile ("tempProject.prj").exists()) << "the blocks that did arrive are not kept";
 
     ASSERT_TRUE (pumpUntil ([&] { return log.count ("connectionChanged") == 3 && manager->isConnected() && device->isConnected(); }));
     // The receive that the unplug cut off ended with the disconnection and reported

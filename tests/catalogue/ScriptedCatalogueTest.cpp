@@ -248,6 +248,7 @@ TEST_F (ScriptedCatalogueTest, ImportThatEndsShortOfTheAnnouncedBlocksIsAFailure
     manager->requestImportProjectData (4);
     ASSERT_TRUE (waitFor ("importProject(176)"));
     EXPECT_FALSE (dataDirectory.isDirectory() && dataDirectory.getNumberOfChildFiles (juce::File::findFiles) > 0);
+    EXPECT_FALSE (ProjectDataManager::getInstance()->getTemporaryFile().exists()) << "the short item is not kept either";
 
     // A further block without a block 0 before it is not taken either.
     device.script (0x03, { furtherBlock (1) });

@@ -85,6 +85,19 @@ TEST_F (SimFaultTest, DisconnectAfterPacketsUnplugsTheDevice)
     EXPECT_EQ (exchange (0x30, {}), (Bytes { 0, 0 })) << "once only";
 }
 
+TEST_F (SimFaultTest, ARequestWhoseVerdictWasCutOffIsNotAnsweredOnTheNextConnection)
+{
+    start();
+    // Start, start acknowledgement, data: the connection closes with the verdict, the fourth packet.
+    device->faults().setDisconnectAfterPackets (3);
+    ASSERT_TRUE (startSending (0x30, {}));
+    ASSERT_TRUE (pumpUntil ([&] { return computer.disconnects.load() == 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return computer.connects.load() == 2 && device->isConnected(); }));
+    ASSERT_TRUE (exchange (0x50, {}));
+    for (const auto& r : computer.receives())
+        EXPECT_NE (r.dataType, 0x30) << "an answer to a request of the closed connection";
+}
+
 TEST_F (SimFaultTest, DelayHoldsBackEveryPacketToTheComputer)
 {
     start();

@@ -51,6 +51,13 @@ int DeviceCommand::run (const CliArguments& arguments)
     return runOnDevice (session);
 }
 
+int DeviceCommand::runInSession (DeviceSession& session, const CliArguments& arguments)
+{
+    if (const auto error = checkArguments (arguments); ! error.empty())
+        return fail (kExitUsage, name() + ": " + error + " (see " + name() + " --help)");
+    return runOnDevice (session);
+}
+
 std::optional<ItemKind> DeviceCommand::kindFrom (const std::string& text)
 {
     if (text == "project" || text == "projects")

@@ -21,6 +21,9 @@ class DeviceCommand : public CliCommand
 public:
     CliArguments::Spec argumentSpec() const final;
     int run (const CliArguments& arguments) final;
+    /** Runs the command on a session that is already connected (as a program that drives
+        many commands on one connection does); the arguments are checked first. */
+    int runInSession (DeviceSession& session, const CliArguments& arguments);
 
     static const char* word (ItemKind kind) { return kind == ItemKind::project ? "project" : "chord set"; }
     /** One line naming the operation and what happened; answers the exit code (0 for 174).

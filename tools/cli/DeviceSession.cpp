@@ -51,6 +51,7 @@ DeviceSession::DeviceSession (const std::string& socketPath)
 
 DeviceSession::~DeviceSession()
 {
+    setRunning (false);
     // The application's order: the engine goes first, then the request layer.
     engine->stop();
     HidDeviceManager::deleteInstance();
@@ -62,6 +63,13 @@ void DeviceSession::catchInterrupts()
 {
     interrupts = 0;
     std::signal (SIGINT, onInterrupt);
+}
+
+void DeviceSession::askForCancel() noexcept
+{
+    // Only ever the first request: a second would end the program, as a second Ctrl+C does.
+    int none = 0;
+    interrupts.compare_exchange_strong (none, 1);
 }
 
 bool DeviceSession::interrupted() noexcept
@@ -77,10 +85,30 @@ bool DeviceSession::connect()
     return manager->isConnected();
 }
 
+void DeviceSession::discard (const Event& e)
+{
+    // A pattern that arrived after its run gave up waiting was still converted into a
+    // fresh temporary folder; nobody will take the file now.
+    if (e.name == "importPattern" && e.file != juce::File())
+        e.file.getParentDirectory().deleteRecursively();
+}
+
+void DeviceSession::setRunning (bool isRunning)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    running = isRunning;
+    for (const auto& e : events)
+        discard (e);
+    events.clear();
+}
+
 void DeviceSession::add (Event e)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    events.push_back (std::move (e));
+    if (running)
+        events.push_back (std::move (e));
+    else
+        discard (e);
 }
 
 void DeviceSession::drawProgress (const std::string& label, double progress)
@@ -97,12 +125,15 @@ void DeviceSession::drawProgress (const std::string& label, double progress)
 }
 
 DeviceSession::Event DeviceSession::run (const std::function<void()>& request, const std::set<std::string>& finals,
-                                         const std::string& progressLabel)
+                                         const std::string& label)
 {
+    const auto progressLabel = progressBarsShown ? label : std::string();
+    setRunning (true);
+    struct EndOfRun
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        events.clear();
-    }
+        DeviceSession& session;
+        ~EndOfRun() { session.setRunning (false); }
+    } endOfRun { *this };
     heard.clear();
     lastDrawnPercent = -1;
     // After a Ctrl+C nothing new is asked of the device.
@@ -129,11 +160,10 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
             if (! progressLabel.empty())
                 std::fprintf (stderr, "\n%s: cancelling (Ctrl+C again ends the program at once)\n", progressLabel.c_str());
         }
-        if (! manager->isConnected())
-        {
-            result = { "disconnected", 0, {} };
-            break;
-        }
+        // Read before the queue: whatever the request layer reported before it saw the
+        // device go is then in the queue, and a result that arrived is the truth even
+        // when the device went right after it (a pattern already written to its file).
+        const bool stillConnected = manager->isConnected();
         {
             const std::lock_guard<std::mutex> guard (lock);
             while (! events.empty() && ! done)
@@ -149,6 +179,11 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
                 }
             }
         }
+        if (! done && ! stillConnected)
+        {
+            result = { "disconnected", 0, {} };
+            break;
+        }
         const auto progress = manager->getProgress();
         if (progress != lastProgress)
         {
@@ -158,7 +193,16 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         if (! progressLabel.empty())
             drawProgress (progressLabel, progress);
         if (! done && now - lastActivity > (juce::uint32) kSilenceLimitMs)
+        {
+            // Left current, the request would hold back every later one until the device
+            // was unplugged, and a transfer the device left half done would keep the engine
+            // refusing to send for minutes: the session would be of no more use. The engine
+            // is stopped here, on the thread that owns its lifetime.
+            if (! engine->abandonTransfers())
+                infra::debugText ("transfer still running after the request was given up");
+            manager->abandonCurrentRequest();
             break;
+        }
     }
     if (! progressLabel.empty())
     {

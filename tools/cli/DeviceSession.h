@@ -50,6 +50,9 @@ public:
     Event run (const std::function<void()>& request, const std::set<std::string>& finals,
                const std::string& progressLabel = {});
 
+    /** Off: runs draw no progress bar, whatever their label (for programs that run many). */
+    void setProgressBarsShown (bool shown) noexcept { progressBarsShown = shown; }
+
     /** True when the last run heard this event, final or not. */
     bool saw (const std::string& name) const { return heard.count (name) != 0; }
 
@@ -57,6 +60,8 @@ public:
         the usual handling back). Called before the session is made, so that a Ctrl+C
         while connecting is caught too. */
     static void catchInterrupts();
+    /** Asks for a cancel as the first Ctrl+C does; any thread, async-signal-safe. */
+    static void askForCancel() noexcept;
     /** True once Ctrl+C asked for a cancel (it may have come too late to stop anything). */
     static bool interrupted() noexcept;
 
@@ -66,6 +71,10 @@ public:
 
 private:
     void add (Event e);
+    /** Between runs, events are discarded as they come; either way the ones no run
+        took are forgotten, and what they left behind removed. */
+    void setRunning (bool isRunning);
+    static void discard (const Event& e);
     void drawProgress (const std::string& label, double progress);
 
     void getProjectInfoResponsed (int c, bool) override { add ({ "projectInfo", c, {} }); }
@@ -96,7 +105,9 @@ private:
     HidSequenceManager* manager = nullptr;
     std::mutex lock;
     std::deque<Event> events;
+    bool running = false; ///< guarded by lock
     std::set<std::string> heard;
     int lastDrawnPercent = -1;
+    bool progressBarsShown = true;
 };
 } // namespace quillby::cli

@@ -39,6 +39,10 @@ std::string SimCommandLine::helpText()
            "  --socket PATH            socket to listen on (default: " + SimDevice::defaultSocketPath() + ")\n"
            "  --state DIR              state folder (default: " + SimDevice::defaultStateFolder().getFullPathName().toStdString() + ")\n"
            "  --help                   this text\n"
+           "  --faults-from-stdin      read fault lines from standard input while running: each\n"
+           "                           line holds fault switches (below) and replaces every\n"
+           "                           fault; an empty line clears them. \"faults: LINE\" is\n"
+           "                           printed once a line is in force\n"
            "\n"
            "Faults:\n"
            "  --busy N                 answer the next N requests with status 2 (busy)\n"
@@ -65,7 +69,7 @@ SimCommandLine SimCommandLine::parse (const std::vector<std::string>& args)
     spec.valueOptions = counts;
     spec.valueOptions.insert ({ "--socket", "--state", "--pattern-version", "--malformed" });
     spec.repeatableOptions = spec.valueOptions;
-    spec.flagOptions = { "--no-room" };
+    spec.flagOptions = { "--no-room", "--faults-from-stdin" };
     const auto parsed = cli::CliArguments::parse (args, spec);
 
     SimCommandLine result;
@@ -93,6 +97,7 @@ SimCommandLine SimCommandLine::parse (const std::vector<std::string>& args)
     count ("--disconnect-after", f.disconnectAfterPackets);
     count ("--delay-ms", f.packetDelayMs);
     f.noRoom = parsed.has ("--no-room");
+    result.faultsFromStandardInput = parsed.has ("--faults-from-stdin");
 
     if (result.error.empty() && parsed.has ("--pattern-version"))
     {

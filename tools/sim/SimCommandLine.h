@@ -12,6 +12,7 @@ struct SimCommandLine
 {
     SimDevice::Options options;
     bool showHelp = false;
+    bool faultsFromStandardInput = false; ///< --faults-from-stdin: fault lines arrive while it runs
     std::string error; ///< set when the arguments could not be understood
 
     /** Arguments without the program name. Unset socket and state get their defaults. */

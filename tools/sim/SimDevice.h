@@ -56,6 +56,8 @@ public:
 
     /** The faults; their setters take effect from the next request or packet. */
     FaultInjector& faults() noexcept { return faultInjector; }
+    /** The device's log, for the parts of the program that speak beside it. */
+    SimLog& getLog() noexcept { return log; }
 
     Snapshot snapshot() const;
     const std::string& getSocketPath() const noexcept { return options.socketPath; }

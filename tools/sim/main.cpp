@@ -1,7 +1,9 @@
 // quillby-sim: a simulated Quillby on a Unix socket (a named pipe on Windows), until
 // Ctrl+C or SIGTERM.
 #include <cstdio>
+#include <memory>
 
+#include "FaultCommandReader.h"
 #include "SimCommandLine.h"
 #include "StopRequest.h"
 
@@ -33,8 +35,17 @@ int main (int argc, char* argv[])
                  device.getSocketPath().c_str());
     std::fflush (stdout);
 
+#if ! defined (_WIN32)
+    // Fault lines on standard input are read with POSIX calls; the Windows build has none yet.
+    std::unique_ptr<FaultCommandReader> faultLines;
+    if (commandLine.faultsFromStandardInput)
+        faultLines = std::make_unique<FaultCommandReader> (0, device.faults(), device.getLog());
+#endif
     const auto received = waitForStopRequest();
     std::printf ("quillby-sim: %s received, stopping\n", received.c_str());
+#if ! defined (_WIN32)
+    faultLines.reset();
+#endif
     device.stop();
     return 0;
 }

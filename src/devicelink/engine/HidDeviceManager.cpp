@@ -281,9 +281,7 @@ void HidDeviceManager::disconnectedHidDevice (const juce::String& deviceId)
     // A transfer the device can no longer answer ends now rather than after its tries
     // run out: its late report would otherwise end whatever request is current by then,
     // and the engine would refuse to send to the next device meanwhile.
-    const bool sendIdle = sendThread->abandonTransfer (kAbandonWaitMs);
-    const bool recvIdle = recvThread->abandonTransfer (kAbandonWaitMs);
-    if (! sendIdle || ! recvIdle)
+    if (! abandonTransfers())
         infra::debugText ("transfer still running after the device went away");
 
     if (listener != nullptr)
@@ -291,6 +289,13 @@ void HidDeviceManager::disconnectedHidDevice (const juce::String& deviceId)
         juce::StringArray gone (deviceId);
         listener->onHidDisconnected (gone);
     }
+}
+
+bool HidDeviceManager::abandonTransfers()
+{
+    const bool sendIdle = sendThread->abandonTransfer (kAbandonWaitMs);
+    const bool recvIdle = recvThread->abandonTransfer (kAbandonWaitMs);
+    return sendIdle && recvIdle;
 }
 
 void HidDeviceManager::onHidInputData (corio::HidInput* source, const std::uint8_t* bytes, std::size_t count)

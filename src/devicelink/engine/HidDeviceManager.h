@@ -84,6 +84,12 @@ public:
         listener, no device, or a transfer is running in either direction. */
     bool send (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
+    /** Ends the transfers running in either direction at once, without a report, as when
+        the device goes away; for a caller that gave up waiting for a device that stopped
+        answering. Waits (up to 3 s) until both are idle and answers whether they are.
+        Any thread that holds no engine lock; may block. */
+    bool abandonTransfers();
+
     double getSendProgress() const;
     double getRecvProgress() const;
 

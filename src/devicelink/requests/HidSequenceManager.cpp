@@ -117,6 +117,14 @@ void HidSequenceManager::endRequest()
     requestor->endCurrent();
 }
 
+void HidSequenceManager::abandonCurrentRequest()
+{
+    if (postedElsewhere ([this] { abandonCurrentRequest(); }))
+        return;
+    if (requestor->getCurrentDataType() != datatype::kNone)
+        resetRequest();
+}
+
 void HidSequenceManager::resetRequest()
 {
     switch (requestor->getCurrentDataType())
@@ -125,6 +133,8 @@ void HidSequenceManager::resetRequest()
             stopTimer (kImportProgressTimer);
             finished = true;
             projectImport.cancelRequested = false;
+            // The blocks that did arrive are no item: a later import starts afresh anyway.
+            projectKind.dataManager()->deleteTemporaryFile();
             break;
         case datatype::kExportProjectData:
             stopTimer (kExportProgressTimer);
@@ -136,6 +146,7 @@ void HidSequenceManager::resetRequest()
             stopTimer (kImportProgressTimer);
             finished = true;
             chordsetImport.cancelRequested = false;
+            chordsetKind.dataManager()->deleteTemporaryFile();
             break;
         case datatype::kExportChordsetData:
             stopTimer (kExportProgressTimer);

@@ -69,6 +69,12 @@ public:
         step (reported through transferCancelled). Other requests are not affected. */
     void requestCancel();
 
+    /** Gives up the request on its way, as a caller does whose device stopped answering
+        (after ending the engine's transfers, HidDeviceManager::abandonTransfers): the
+        request ends as a reset ends it (an import's partial file removed), with no
+        callback, so that the next request is sent. Any thread. */
+    void abandonCurrentRequest();
+
     // The device's project and chord-set lists (ListRequests.cpp).
     void requestGetProjectInfo();
     void requestGetChordsetInfo();

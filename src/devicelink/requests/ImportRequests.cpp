@@ -111,6 +111,8 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
         const bool whole = import.firstBlockReceived && ! import.writeFailed
                            && import.receivedBlocks.load() == import.expectedBlocks.load();
         const int code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
+        if (! whole)
+            data.deleteTemporaryFile();
         stopTimer (kImportProgressTimer);
         finished = true;
         import.cancelRequested = false;

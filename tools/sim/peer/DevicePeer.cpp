@@ -297,7 +297,10 @@ void DevicePeer::handleData (const Packet& packet)
     auto done = std::move (incoming);
     const bool crcMatched = crc16Xmodem (done->bytes.data(), done->bytes.size()) == done->crc;
     answer (crcMatched ? kPacketComplete : kPacketError, dataType (p), blockNumber (p));
-    if (! crcMatched)
+    // A connection that closed with the verdict is an unplug in the middle of the
+    // exchange: the device forgets the request, so that no answer to it can go out on
+    // the next connection, to a computer that never asked.
+    if (! crcMatched || ! socket->isConnected())
         return;
 
     Listener* l = nullptr;

@@ -1,0 +1,98 @@
+// quillby-cli's device session in this process, on the simulated device: what a run
+// leaves behind when the device answers too late, seen by a program that keeps one
+// session for many commands.
+#include "SimFixture.h"
+
+#include "DeviceSession.h"
+#include "RecordingListener.h"
+#include "storage/AppFolders.h"
+
+#include <atomic>
+#include <thread>
+
+namespace quillby::test
+{
+namespace
+{
+    juce::Array<juce::File> temporaryFiles()
+    {
+        return AppFolders::temporaryFolder().findChildFiles (juce::File::findFiles, true);
+    }
+} // namespace
+
+using DeviceSessionTest = SimFixture;
+
+TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporaryFile)
+{
+    startDevice();
+    // Outlives the session, which deletes the request layer it listens to.
+    EventLog events;
+    RecordingListener late (events);
+    cli::DeviceSession session (socketPath);
+    session.setProgressBarsShown (false);
+    ASSERT_TRUE (session.connect());
+    auto& requests = session.requests();
+    ASSERT_EQ (session.run ([&] { requests.requestGetPatternInfo(); }, { "patternInfo" }).code, 174);
+
+    // The device holds its pattern back until the run has given up waiting for it.
+    std::atomic<bool> runEnded { false };
+    onDeviceLine ([&] (const std::string& line) {
+        if (line.find ("-> 0x31 import pattern") != std::string::npos)
+            EXPECT_TRUE (waitUntil ([&] { return runEnded.load(); }, 60000));
+    });
+    requests.addListener (&late);
+    const auto got = session.run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
+    runEnded = true;
+    ASSERT_EQ (got.name, "noAnswer");
+    // The pattern arrives late and is converted into a temporary file that no run takes.
+    ASSERT_TRUE (waitUntil ([&] { return events.count ("importPattern(174)") == 1; }));
+    EXPECT_TRUE (waitUntil ([&] { return temporaryFiles().isEmpty(); }))
+        << temporaryFiles()[0].getFullPathName();
+    onDeviceLine ({});
+    EXPECT_EQ (session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" }).code, 174);
+}
+
+TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNextOne)
+{
+    startDevice();
+    cli::DeviceSession session (socketPath);
+    session.setProgressBarsShown (false);
+    ASSERT_TRUE (session.connect());
+    auto& requests = session.requests();
+
+    struct Moment
+    {
+        const char* what;
+        int packetsBeforeSilence;
+    };
+    // The rename has reached the device. Its answer never starts, or stops after its
+    // first packet, leaving the engine's receive waiting for the rest.
+    const Moment moments[] = { { "before the answer", 0 }, { "in the middle of the answer", 1 } };
+    for (const auto& m : moments)
+    {
+        SCOPED_TRACE (m.what);
+        // The device waits in its log line (holding its log) until the fault is set from
+        // another thread, as the fault injector itself logs while holding its own lock.
+        std::atomic<bool> reached { false }, applied { false };
+        onDeviceLine ([&] (const std::string& line) {
+            if (line.find ("-> 0x52 ") != std::string::npos && ! reached.exchange (true))
+                EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+        });
+        std::thread setter ([&] {
+            EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+            device->faults().setSilenceAfterPackets (m.packetsBeforeSilence);
+            applied = true;
+        });
+        // The engine notices a silence in the middle of a block by itself, and says so.
+        const auto renamed = session.run ([&] { requests.requestRenameChordset (7, "QUIET"); }, { "renameChordset" }).name;
+        EXPECT_TRUE (renamed == "noAnswer" || renamed == "receiveError") << renamed;
+        setter.join();
+        onDeviceLine ({});
+        device->faults().apply ({});
+
+        const auto listed = session.run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
+        EXPECT_EQ (listed.name, "chordsetInfo");
+        EXPECT_EQ (listed.code, 174);
+    }
+}
+} // namespace quillby::test
