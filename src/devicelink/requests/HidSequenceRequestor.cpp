@@ -113,24 +113,25 @@ void HidSequenceRequestor::endCurrent()
     notify();
 }
 
-void HidSequenceRequestor::waitForPace()
+void HidSequenceRequestor::sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     // The pace counts from the previous hand-over, not from the answer that asks for the
     // next block: the handshake of the previous block and its answer take place within
-    // the pause instead of adding to it.
+    // the pause instead of adding to it. It counts from the end of that hand-over, so
+    // that two hand-overs never begin closer together than the pace.
     const std::lock_guard<std::mutex> guard (paceLock);
     const auto due = lastSend + std::chrono::milliseconds (kPaceMs);
     // sleep_until may wake a little early where the system timer is coarse (Windows):
     // the pace is a minimum, so sleep again until it has really passed.
     while (Clock::now() < due)
         std::this_thread::sleep_until (due);
+    sender (dataType, bytes);
     lastSend = Clock::now();
 }
 
 void HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
-    waitForPace();
-    sender (dataType, bytes);
+    sendPaced (dataType, bytes);
     infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
 }
 
@@ -171,8 +172,7 @@ void HidSequenceRequestor::run()
                 // by its own start.
                 if (becameCurrent)
                     becameCurrent (dataType);
-                waitForPace(); // passed already by the pause above; starts the pace of follow-ups
-                sender (dataType, data);
+                sendPaced (dataType, data); // the pause above has mostly passed the pace already
                 sendActionMessage (kSendRequestMessage);
                 infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
             }

@@ -57,8 +57,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run() override;
-    /** Sleeps until the pace allows the next block, then marks it as handed over now. */
-    void waitForPace();
+    /** Sleeps until the pace allows the next block, hands it to the sender and starts the
+        next pause once the hand-over has returned. */
+    void sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
     Sender sender;
     BecameCurrent becameCurrent;
