@@ -1,6 +1,6 @@
 #pragma once
 // The debugger: whether one is attached, and its output channel. One file per platform
-// (Debugger_linux.cpp: the framework's check and standard error; Debugger_windows.cpp:
+// (Debugger_generic.cpp: the framework's check and standard error; Debugger_windows.cpp:
 // IsDebuggerPresent and OutputDebugString). Any thread.
 #include <juce_core/juce_core.h>
 

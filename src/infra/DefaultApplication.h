@@ -1,6 +1,8 @@
 #pragma once
 // Opening a document with the program the desktop chooses for it (the PDF viewer for the
-// manual). One implementation per platform, picked in this folder's CMakeLists.txt.
+// manual). One implementation per platform, picked in this folder's CMakeLists.txt
+// (DefaultApplication_linux.cpp: xdg-open; DefaultApplication_generic.cpp: the framework's
+// call, on Windows and macOS).
 // Any thread; never waits for the program, which runs in a process of its own.
 #include <juce_core/juce_core.h>
 

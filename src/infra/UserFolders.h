@@ -1,6 +1,6 @@
 #pragma once
 // The user's folders: the profile folder (home) and the roaming application-data folder
-// where settings live. One file per platform (UserFolders_linux.cpp, UserFolders_windows.cpp).
+// where settings live. One file per platform (UserFolders_generic.cpp: the framework's; UserFolders_windows.cpp).
 // Any thread.
 #include <juce_core/juce_core.h>
 

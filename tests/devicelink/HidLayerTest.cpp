@@ -203,6 +203,86 @@ TEST_F (HidLayerTest, RegisteredCallbacksHearEveryDifference)
     EXPECT_EQ (recorder.events, juce::StringArray ({ "+/dev/hidraw1", "-/dev/hidraw1", "+/dev/hidraw2" }));
 }
 
+// A transport that hears the system's announcements, as the Windows one does: listed once
+// when the manager is made, then followed only through what it announces.
+class AnnouncingTransport : public corio::HidTransport
+{
+public:
+    std::vector<corio::HidDeviceCaps> enumerate() override
+    {
+        ++listings;
+        return present;
+    }
+    corio::HidConnection::Ptr open (const std::string&) override { return nullptr; }
+    bool startPlugEvents (corio::HidPlugEvents& events) override
+    {
+        sink = &events;
+        return true;
+    }
+    void stopPlugEvents() override
+    {
+        sink = nullptr;
+        ++stops;
+    }
+
+    static corio::HidDeviceCaps caps (const std::string& path)
+    {
+        corio::HidDeviceCaps c;
+        c.devicePath = path;
+        c.product = "Quillby";
+        return c;
+    }
+
+    std::vector<corio::HidDeviceCaps> present;
+    corio::HidPlugEvents* sink = nullptr;
+    int listings = 0;
+    int stops = 0;
+};
+
+juce::StringArray pathsOf (const juce::StringArray& ids)
+{
+    juce::StringArray paths;
+    for (auto& id : ids)
+        paths.add (id.fromFirstOccurrenceOf (",", false, false).upToLastOccurrenceOf (",", false, false));
+    return paths;
+}
+
+TEST_F (HidLayerTest, AnnouncedDevicesAreListedOnceThenFollowOnlyTheirAnnouncements)
+{
+    auto announcing = std::make_shared<AnnouncingTransport>();
+    announcing->present = { AnnouncingTransport::caps ("announced:1") };
+    auto functions = fake.functions();
+    corio::HidManager::setTransportFactoryForTesting ([functions, announcing] {
+        return corio::HidManager::TransportList { std::make_shared<corio::HidApiTransport> (functions), announcing };
+    });
+    fake.setDevices ({ quillby ("/dev/hidraw1") });
+    ConnectRecorder recorder;
+    corio::HidManager::registerConnectCallback (&recorder);
+    auto* manager = corio::HidManager::getInstance();
+    ASSERT_NE (announcing->sink, nullptr);
+    EXPECT_EQ (pathsOf (manager->getDeviceIds()), juce::StringArray ({ "/dev/hidraw1", "announced:1" }));
+
+    // The listed transport follows its listing; the announcing one keeps its device until
+    // it announces the removal, and is not listed again.
+    announcing->present.clear();
+    fake.setDevices ({});
+    EXPECT_EQ (pathsOf (manager->getDeviceIds()), juce::StringArray ("announced:1"));
+    EXPECT_EQ (announcing->listings, 1);
+
+    announcing->sink->devicePlugged (AnnouncingTransport::caps ("announced:2"), *announcing);
+    announcing->sink->deviceUnplugged (AnnouncingTransport::caps ("announced:1"));
+    const auto ids = manager->getDeviceIds();
+    EXPECT_EQ (pathsOf (ids), juce::StringArray ("announced:2"));
+    // The device that arrived is opened by the transport that announced it.
+    EXPECT_EQ (manager->findDevice (ids[0])->getTransport(), announcing.get());
+
+    corio::HidManager::unregisterConnectCallback (&recorder);
+    EXPECT_EQ (recorder.events,
+               juce::StringArray ({ "+/dev/hidraw1", "+announced:1", "-/dev/hidraw1", "+announced:2", "-announced:1" }));
+    corio::HidManager::deleteInstance();
+    EXPECT_EQ (announcing->stops, 1);
+}
+
 TEST (VirtualDeviceTransportTest, DeviceIsPresentWhileItsSocketAcceptsAndReconnectsAsNew)
 {
     quillby::test::TempFolder folder;

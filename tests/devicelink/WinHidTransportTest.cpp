@@ -1,9 +1,14 @@
 // The Windows HID transport against a stand-in of SetupAPI and the HID class functions:
-// which interfaces it lists, what it reads from them, and that it releases what it opened.
+// which interfaces it lists, what it reads from them, that it releases what it opened, and
+// the plug and unplug events its hidden notification window turns into list changes.
 #include <gtest/gtest.h>
 
+#include "devicelink/hid/DeviceChangeWindow.h"
 #include "devicelink/hid/HidDeviceIdentity.h"
+#include "devicelink/hid/HidManager.h"
 #include "devicelink/hid/WinHidTransport.h"
+
+#include <dbt.h>
 
 #include <cstring>
 #include <string>
@@ -33,6 +38,7 @@ struct StandInState
     std::vector<StandInDevice> devices;
     int openHandles = 0;
     int openSets = 0;
+    int listings = 0;
     int preparsedOut = 0;
 };
 StandInState state;
@@ -62,6 +68,7 @@ corio::WinHidFunctions standIn()
         if (! IsEqualGUID (*guid, kHidGuid) || (flags & (DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) != (DIGCF_PRESENT | DIGCF_DEVICEINTERFACE))
             return INVALID_HANDLE_VALUE;
         ++state.openSets;
+        ++state.listings;
         return kSet;
     };
     f.enumInterfaces = [] (HDEVINFO set, PSP_DEVINFO_DATA, const GUID*, DWORD index, PSP_DEVICE_INTERFACE_DATA data) -> BOOL {
@@ -213,6 +220,135 @@ TEST_F (WinHidTransportTest, CapsOfADeviceThatCannotBeReadStayEmpty)
     EXPECT_EQ (caps.product, "");
     EXPECT_EQ (caps.inputReportByteLength, 0);
     EXPECT_EQ (transport.open ("\\\\?\\hid#vid_1209&pid_0049#1"), nullptr);
+}
+
+// Device-change notifications delivered to the real hidden window, as the system sends
+// them: a broadcast header followed by the interface class and the device path.
+class DeviceChangeTest : public WinHidTransportTest, public corio::HidDeviceConnectCallback
+{
+protected:
+    void SetUp() override
+    {
+        WinHidTransportTest::SetUp();
+        corio::HidManager::setTransportFactoryForTesting ([this] { return corio::HidManager::TransportList { hid }; });
+    }
+    void TearDown() override
+    {
+        corio::HidManager::unregisterConnectCallback (this);
+        corio::HidManager::deleteInstance();
+        corio::HidManager::setTransportFactoryForTesting ({});
+        // The window went with the manager.
+        EXPECT_EQ (::FindWindowW (corio::DeviceChangeWindow::kClassName, corio::DeviceChangeWindow::kTitle), nullptr);
+        WinHidTransportTest::TearDown();
+    }
+
+    void deviceConnected (const corio::HidDeviceCaps& caps) override { events.push_back ("+" + caps.devicePath); }
+    void deviceDisconnected (const corio::HidDeviceCaps& caps) override { events.push_back ("-" + caps.devicePath); }
+
+    static LRESULT send (WPARAM event, const std::wstring& path, const GUID& interfaceClass = kHidGuid,
+                         DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE, DWORD declaredChars = 0)
+    {
+        constexpr auto nameOffset = offsetof (DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+        std::vector<std::uint64_t> storage ((nameOffset + (path.size() + 1) * sizeof (wchar_t)) / 8 + 1, 0);
+        auto* broadcast = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*> (storage.data());
+        const auto chars = declaredChars != 0 ? declaredChars : static_cast<DWORD> (path.size() + 1);
+        broadcast->dbcc_size = static_cast<DWORD> (nameOffset + chars * sizeof (wchar_t));
+        broadcast->dbcc_devicetype = deviceType;
+        broadcast->dbcc_classguid = interfaceClass;
+        std::memcpy (broadcast->dbcc_name, path.c_str(), (path.size() + 1) * sizeof (wchar_t));
+        const HWND window = ::FindWindowW (corio::DeviceChangeWindow::kClassName, corio::DeviceChangeWindow::kTitle);
+        EXPECT_NE (window, nullptr);
+        return ::SendMessageW (window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM> (broadcast));
+    }
+
+    static std::vector<std::string> pathsOf (const juce::StringArray& ids)
+    {
+        std::vector<std::string> paths;
+        for (auto& id : ids)
+            paths.push_back (id.fromFirstOccurrenceOf (",", false, false).upToLastOccurrenceOf (",", false, false).toStdString());
+        return paths;
+    }
+
+    std::shared_ptr<corio::WinHidTransport> hid = std::make_shared<corio::WinHidTransport> (standIn());
+    std::vector<std::string> events;
+};
+
+TEST_F (DeviceChangeTest, ArrivalAndRemovalOfMatchingPathsChangeTheListAndNothingElseDoes)
+{
+    const std::wstring present = L"\\\\?\\hid#vid_1209&pid_0049#1";
+    // Written in upper case, as notifications often are: the rule ignores case.
+    const std::wstring arriving = L"\\\\?\\HID#VID_1209&PID_0049#2";
+    const std::wstring otherVendor = L"\\\\?\\hid#vid_046d&pid_0049#3";
+    auto other = quillby (otherVendor.c_str());
+    other.vendorId = 0x046D;
+    auto unreadable = quillby (L"\\\\?\\hid#vid_1209&pid_0049#4");
+    unreadable.opens = false;
+    state.devices = { quillby (present.c_str()) };
+
+    auto* manager = corio::HidManager::getInstance();
+    corio::HidManager::registerConnectCallback (this);
+    ASSERT_EQ (pathsOf (manager->getDeviceIds()), std::vector<std::string> { "\\\\?\\hid#vid_1209&pid_0049#1" });
+    const int listingsAtStart = state.listings;
+
+    state.devices = { quillby (present.c_str()), quillby (arriving.c_str(), L"Second"), other, unreadable };
+    struct Case
+    {
+        const char* what;
+        WPARAM event;
+        std::wstring path;
+        GUID interfaceClass;
+        DWORD deviceType;
+        DWORD declaredChars;
+    };
+    const GUID otherClass = { 0x53F56307, 0xB6BF, 0x11D0, { 0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B } };
+    const Case ignored[] = {
+        { "another vendor's device", DBT_DEVICEARRIVAL, otherVendor, kHidGuid, DBT_DEVTYP_DEVICEINTERFACE, 0 },
+        { "a matching path whose caps cannot be read", DBT_DEVICEARRIVAL, unreadable.path, kHidGuid, DBT_DEVTYP_DEVICEINTERFACE, 0 },
+        { "another interface class", DBT_DEVICEARRIVAL, arriving, otherClass, DBT_DEVTYP_DEVICEINTERFACE, 0 },
+        { "a broadcast that is no device interface", DBT_DEVICEARRIVAL, arriving, kHidGuid, DBT_DEVTYP_HANDLE, 0 },
+        { "a name cut short by its declared size", DBT_DEVICEARRIVAL, arriving, kHidGuid, DBT_DEVTYP_DEVICEINTERFACE, 12 },
+        { "a removal query, not a completed removal", DBT_DEVICEQUERYREMOVE, present, kHidGuid, DBT_DEVTYP_DEVICEINTERFACE, 0 },
+        { "a completed removal of another vendor's device", DBT_DEVICEREMOVECOMPLETE, otherVendor, kHidGuid, DBT_DEVTYP_DEVICEINTERFACE, 0 },
+    };
+    for (const auto& c : ignored)
+    {
+        SCOPED_TRACE (c.what);
+        send (c.event, c.path, c.interfaceClass, c.deviceType, c.declaredChars);
+        EXPECT_TRUE (events.empty());
+    }
+
+    send (DBT_DEVICEARRIVAL, arriving);
+    ASSERT_EQ (events, std::vector<std::string> { "+\\\\?\\HID#VID_1209&PID_0049#2" });
+    auto ids = manager->getDeviceIds();
+    ASSERT_EQ (ids.size(), 2);
+    EXPECT_TRUE (ids[1].startsWith ("Second,\\\\?\\HID#VID_1209&PID_0049#2,"));
+    // Read through the stand-in and opened later by the transport that heard it.
+    auto device = manager->findDevice (ids[1]);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getTransport(), hid.get());
+    EXPECT_EQ (device->getCaps().inputReportByteLength, 1025);
+
+    // Gone from the system without a notification: still listed, as no listing is repeated.
+    state.devices = { quillby (arriving.c_str(), L"Second") };
+    EXPECT_EQ (manager->getDeviceIds(), ids);
+    EXPECT_EQ (state.listings, listingsAtStart);
+
+    // The removal writes the path in upper case; it is still the device listed in lower case.
+    events.clear();
+    const std::wstring presentInUpperCase = L"\\\\?\\HID#VID_1209&PID_0049#1";
+    send (DBT_DEVICEREMOVECOMPLETE, presentInUpperCase);
+    send (DBT_DEVICEREMOVECOMPLETE, present); // not listed any more: no change
+    EXPECT_EQ (events, (std::vector<std::string> { "-\\\\?\\HID#VID_1209&PID_0049#1", "-\\\\?\\hid#vid_1209&pid_0049#1" }));
+    EXPECT_EQ (manager->getDeviceIds(), juce::StringArray (ids[1]));
+
+    // Plugged in again: a new device at the end with a larger counter.
+    state.devices = { quillby (arriving.c_str(), L"Second"), quillby (present.c_str()) };
+    send (DBT_DEVICEARRIVAL, present);
+    const auto again = manager->getDeviceIds();
+    ASSERT_EQ (again.size(), 2);
+    EXPECT_EQ (again[0], ids[1]);
+    EXPECT_TRUE (again[1].startsWith ("Quillby,\\\\?\\hid#vid_1209&pid_0049#1,"));
+    EXPECT_NE (again[1], ids[0]);
 }
 
 // The system's own functions: Wine lists its virtual HID devices, none of them ours.

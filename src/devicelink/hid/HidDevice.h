@@ -30,6 +30,8 @@ public:
     const HidDeviceCaps& getCaps() const noexcept { return caps; }
     /** product + "," + devicePath + "," + N, N counting every HidDevice made in this process. */
     const juce::String& getDeviceId() const noexcept { return deviceId; }
+    /** The transport that listed the device; nullptr when none did. */
+    HidTransport* getTransport() const noexcept { return transport.get(); }
 
     /** Attaches (or with nullptrs detaches) the receiver of this device's packets. */
     void setInput (HidInputCallback* callback, HidInput* input);

@@ -1,6 +1,7 @@
 #pragma once
 // Receives plug and unplug events. Called on the thread that refreshes the device
-// list (the thread that asks HidManager for device ids).
+// list (the thread that asks HidManager for device ids) and, for announced changes, on
+// the thread that made the manager (the message thread in the program).
 #include "HidDeviceCaps.h"
 
 namespace corio

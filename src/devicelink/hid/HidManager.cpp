@@ -83,12 +83,17 @@ void HidManager::setTransportFactoryForTesting (TransportFactory factory)
 
 HidManager::HidManager() : transports (makeTransports())
 {
+    for (auto& t : transports)
+        if (t->startPlugEvents (*this))
+            announcing.push_back (t);
     registerConnectCallback (this);
-    refresh();
+    refresh (true);
 }
 
 HidManager::~HidManager()
 {
+    for (auto& t : announcing)
+        t->stopPlugEvents();
     unregisterConnectCallback (this);
     std::vector<HidDevice::Ptr> remaining;
     {
@@ -128,42 +133,68 @@ void HidManager::notifyDisconnected (const HidDeviceCaps& caps)
 
 std::vector<HidDeviceCaps> HidManager::enumerateDevices()
 {
+    return list (transports);
+}
+
+std::vector<HidDeviceCaps> HidManager::list (const TransportList& sources)
+{
+    const juce::ScopedLock refreshing (refreshLock);
     std::vector<HidDeviceCaps> all;
-    std::vector<std::pair<std::string, std::shared_ptr<HidTransport>>> owners;
-    for (auto& t : transports)
+    for (auto& t : sources)
     {
+        pathOwners.erase (std::remove_if (pathOwners.begin(), pathOwners.end(),
+                                          [&t] (const auto& owner) { return owner.second == t; }),
+                          pathOwners.end());
         for (auto& caps : t->enumerate())
         {
-            owners.emplace_back (caps.devicePath, t);
+            pathOwners.emplace_back (caps.devicePath, t);
             all.push_back (std::move (caps));
         }
     }
-    pathOwners = std::move (owners);
     return all;
 }
 
 std::shared_ptr<HidTransport> HidManager::transportFor (const std::string& devicePath)
 {
+    const juce::ScopedLock refreshing (refreshLock);
     for (auto& [path, transport] : pathOwners)
         if (path == devicePath)
             return transport;
     return nullptr;
 }
 
-void HidManager::refresh()
+bool HidManager::isAt (const HidDevice::Ptr& device, const std::string& devicePath)
+{
+    const auto& path = device->getCaps().devicePath;
+    auto* transport = device->getTransport();
+    return transport != nullptr ? transport->samePath (path, devicePath) : path == devicePath;
+}
+
+void HidManager::refresh (bool everyTransport)
 {
     const juce::ScopedLock refreshing (refreshLock);
-    const auto present = enumerateDevices();
+    TransportList sources;
+    for (auto& t : transports)
+        if (everyTransport || std::find (announcing.begin(), announcing.end(), t) == announcing.end())
+            sources.push_back (t);
+    if (sources.empty())
+        return;
+    const auto present = list (sources);
 
+    // Only the devices of the transports just listed can have gone; the others report
+    // their own removals.
+    const auto listedHere = [&sources] (const HidDevice::Ptr& d) {
+        auto* t = d->getTransport();
+        return t == nullptr || std::any_of (sources.begin(), sources.end(), [t] (const auto& s) { return s.get() == t; });
+    };
     std::vector<HidDeviceCaps> gone;
     {
         const juce::ScopedLock sl (lock);
         for (auto& d : devices)
         {
-            const auto& path = d->getCaps().devicePath;
             const bool stillThere = std::any_of (present.begin(), present.end(),
-                                                 [&path] (const HidDeviceCaps& c) { return c.devicePath == path; });
-            if (! stillThere)
+                                                 [&d] (const HidDeviceCaps& c) { return isAt (d, c.devicePath); });
+            if (listedHere (d) && ! stillThere)
                 gone.push_back (d->getCaps());
         }
     }
@@ -176,16 +207,36 @@ void HidManager::refresh()
         {
             const juce::ScopedLock sl (lock);
             listed = std::any_of (devices.begin(), devices.end(),
-                                  [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                  [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         }
         if (! listed)
             notifyConnected (caps);
     }
 }
 
+void HidManager::devicePlugged (const HidDeviceCaps& caps, HidTransport& transport)
+{
+    {
+        const juce::ScopedLock refreshing (refreshLock);
+        auto owner = std::find_if (transports.begin(), transports.end(), [&transport] (const auto& t) { return t.get() == &transport; });
+        if (owner == transports.end())
+            return;
+        pathOwners.erase (std::remove_if (pathOwners.begin(), pathOwners.end(),
+                                          [&caps] (const auto& o) { return o.first == caps.devicePath; }),
+                          pathOwners.end());
+        pathOwners.emplace_back (caps.devicePath, *owner);
+    }
+    notifyConnected (caps);
+}
+
+void HidManager::deviceUnplugged (const HidDeviceCaps& caps)
+{
+    notifyDisconnected (caps);
+}
+
 juce::StringArray HidManager::getDeviceIds()
 {
-    refresh();
+    refresh (false);
     juce::StringArray ids;
     const juce::ScopedLock sl (lock);
     for (auto& d : devices)
@@ -219,7 +270,7 @@ void HidManager::deviceConnected (const HidDeviceCaps& caps)
     {
         const juce::ScopedLock sl (lock);
         auto it = std::find_if (devices.begin(), devices.end(),
-                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         if (it != devices.end())
         {
             replaced = *it;
@@ -237,7 +288,7 @@ void HidManager::deviceDisconnected (const HidDeviceCaps& caps)
     {
         const juce::ScopedLock sl (lock);
         auto it = std::find_if (devices.begin(), devices.end(),
-                                [&caps] (const HidDevice::Ptr& d) { return d->getCaps().devicePath == caps.devicePath; });
+                                [&caps] (const HidDevice::Ptr& d) { return isAt (d, caps.devicePath); });
         if (it == devices.end())
             return;
         removed = *it;

@@ -1,5 +1,6 @@
 #include "WinHidTransport.h"
 
+#include "DevicePathRule.h"
 #include "HidDeviceIdentity.h"
 #include "WinOverlappedRead.h"
 
@@ -107,6 +108,46 @@ WinHidFunctions WinHidFunctions::system()
 }
 
 WinHidTransport::WinHidTransport (WinHidFunctions functions) : api (functions) {}
+
+WinHidTransport::~WinHidTransport() = default;
+
+bool WinHidTransport::startPlugEvents (HidPlugEvents& sink)
+{
+    GUID hidClass {};
+    api.getHidGuid (&hidClass);
+    auto window = std::make_unique<DeviceChangeWindow> (hidClass, [this, &sink] (bool arrived, const std::string& path) {
+        if (! devicePathMatches (path, kVendorId))
+            return;
+        if (! arrived)
+        {
+            // The interface is gone and cannot be opened any more: its path is all there is.
+            HidDeviceCaps caps;
+            caps.devicePath = path;
+            sink.deviceUnplugged (caps);
+            return;
+        }
+        // A device whose caps cannot be read (or that is not ours after all) is not listed.
+        const auto caps = readCaps (path);
+        if (caps.vendorId == kVendorId && caps.productId == kProductId)
+            sink.devicePlugged (caps, *this);
+    });
+    if (! window->isListening())
+        return false;
+    notifications = std::move (window);
+    return true;
+}
+
+bool WinHidTransport::samePath (const std::string& a, const std::string& b) const
+{
+    // A notification may write a path in another case than the enumeration did; an
+    // exact comparison would leave an unplugged device listed.
+    return juce::String::fromUTF8 (a.c_str()).equalsIgnoreCase (juce::String::fromUTF8 (b.c_str()));
+}
+
+void WinHidTransport::stopPlugEvents()
+{
+    notifications.reset();
+}
 
 HidDeviceCaps WinHidTransport::readCaps (const std::string& devicePath)
 {

@@ -113,24 +113,26 @@ void HidSequenceRequestor::endCurrent()
     notify();
 }
 
-void HidSequenceRequestor::waitForPace()
+bool HidSequenceRequestor::sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     // The pace counts from the previous hand-over, not from the answer that asks for the
     // next block: the handshake of the previous block and its answer take place within
-    // the pause instead of adding to it.
+    // the pause instead of adding to it. It counts from the end of that hand-over, so
+    // that two hand-overs never begin closer together than the pace.
     const std::lock_guard<std::mutex> guard (paceLock);
     const auto due = lastSend + std::chrono::milliseconds (kPaceMs);
     // sleep_until may wake a little early where the system timer is coarse (Windows):
     // the pace is a minimum, so sleep again until it has really passed.
     while (Clock::now() < due)
         std::this_thread::sleep_until (due);
+    const bool taken = handOver (dataType, bytes);
     lastSend = Clock::now();
+    return taken;
 }
 
 bool HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
-    waitForPace();
-    return handOver (dataType, bytes);
+    return sendPaced (dataType, bytes);
 }
 
 bool HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes)
@@ -189,8 +191,7 @@ void HidSequenceRequestor::run()
                 // by its own start.
                 if (becameCurrent)
                     becameCurrent (dataType);
-                waitForPace(); // passed already by the pause above; starts the pace of follow-ups
-                handOver (dataType, data);
+                sendPaced (dataType, data); // the pause above has mostly passed the pace already
                 sendActionMessage (kSendRequestMessage);
             }
         }

@@ -61,8 +61,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run() override;
-    /** Sleeps until the pace allows the next block, then marks it as handed over now. */
-    void waitForPace();
+    /** Sleeps until the pace allows the next block, hands it to the sender (handOver) and
+        starts the next pause once the hand-over has returned; false when it was never taken. */
+    bool sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** Gives the block to the sender, again while it refuses, for up to kRefusedRetryMs. */
     bool handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
