@@ -204,6 +204,12 @@ bool HidDeviceManager::send (std::uint8_t dataType, const juce::MemoryBlock& byt
     return true;
 }
 
+bool HidDeviceManager::hasOpenDevice() const
+{
+    const juce::ScopedLock sl (lock);
+    return m_pListener != nullptr && m_pHidInput != nullptr;
+}
+
 void HidDeviceManager::timerCallback()
 {
     QVT_ASSERT_MESSAGE_THREAD

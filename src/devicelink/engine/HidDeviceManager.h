@@ -83,6 +83,9 @@ public:
     /** Hands a block to the send thread; false (with a debugger message) when there is no
         listener, no device, or a transfer is running in either direction. */
     bool send (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    /** True while a device is open and a listener set: a refused send may then be taken
+        a moment later. Any thread. */
+    bool hasOpenDevice() const;
 
     /** Ends the transfers running in either direction at once, without a report, as when
         the device goes away; for a caller that gave up waiting for a device that stopped

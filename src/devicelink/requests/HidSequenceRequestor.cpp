@@ -15,10 +15,18 @@ namespace
             return engine->send (dataType, bytes);
         return false;
     }
+
+    // Without an open device the engine refuses every block: trying again cannot help.
+    bool engineMayTakeLater()
+    {
+        auto* engine = HidDeviceManager::getInstanceWithoutCreating();
+        return engine != nullptr && engine->hasOpenDevice();
+    }
 } // namespace
 
 HidSequenceRequestor::HidSequenceRequestor (Sender s, BecameCurrent onBecameCurrent)
     : juce::Thread ("HidSequenceRequestor"),
+      refusalMayPass (s ? std::function<bool()> ([] { return true; }) : std::function<bool()> (&engineMayTakeLater)),
       sender (s ? std::move (s) : Sender (&sendThroughEngine)),
       becameCurrent (std::move (onBecameCurrent))
 {
@@ -143,7 +151,7 @@ bool HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBl
     const auto giveUpAt = Clock::now() + std::chrono::milliseconds (kRefusedRetryMs);
     while (! sender (dataType, bytes))
     {
-        if (threadShouldExit() || Clock::now() >= giveUpAt)
+        if (threadShouldExit() || Clock::now() >= giveUpAt || ! refusalMayPass())
         {
             infra::debugText (timePrefix() + juce::String::formatted ("sendReqRefused dataType => 0x%02x", dataType));
             return false;

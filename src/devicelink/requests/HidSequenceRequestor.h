@@ -67,6 +67,8 @@ private:
     /** Gives the block to the sender, again while it refuses, for up to kRefusedRetryMs. */
     bool handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
+    /** Whether a refused block is worth handing over again (the engine has a device). */
+    std::function<bool()> refusalMayPass;
     Sender sender;
     BecameCurrent becameCurrent;
     juce::CriticalSection lock;
