@@ -61,8 +61,12 @@ desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"
 appstreamcli validate --no-net --explain "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
 
 echo "=== package: installed command-line programs and manual pages"
-"$ROOT/usr/bin/quillby-cli" --help | grep -q "restore DIR" || fail "quillby-cli --help does not list restore"
-"$ROOT/usr/bin/quillby-sim" --help | grep -q -- "--socket PATH" || fail "quillby-sim --help is not its help"
+# The help is read whole before it is searched: "grep -q" in a pipe stops reading at the first
+# match, and the program's next write then dies of SIGPIPE, which pipefail reports as a failure.
+cli_help=$("$ROOT/usr/bin/quillby-cli" --help)
+grep -q "restore DIR" <<< "$cli_help" || fail "quillby-cli --help does not list restore"
+sim_help=$("$ROOT/usr/bin/quillby-sim" --help)
+grep -q -- "--socket PATH" <<< "$sim_help" || fail "quillby-sim --help is not its help"
 for page in quillby-manager quillby-cli quillby-sim; do
     out=$(MANWIDTH=80 man -l "$ROOT/usr/share/man/man1/$page.1.gz" 2> "$WORK/man-$page.err" | col -b)
     [ -s "$WORK/man-$page.err" ] && { cat "$WORK/man-$page.err" >&2; fail "man warns about $page.1"; }
