@@ -1,7 +1,7 @@
 #include "AppFileFilter.h"
 
 AppFileFilter::AppFileFilter (const juce::String& filePatterns, const juce::String& directoryPatterns,
-                              const juce::String& description)
-    : juce::WildcardFileFilter (filePatterns, directoryPatterns, description)
+                              const juce::String& filterDescription)
+    : juce::WildcardFileFilter (filePatterns, directoryPatterns, filterDescription)
 {
 }

@@ -7,7 +7,7 @@
 class AppFileFilter : public juce::WildcardFileFilter
 {
 public:
-    AppFileFilter (const juce::String& filePatterns, const juce::String& directoryPatterns, const juce::String& description);
+    AppFileFilter (const juce::String& filePatterns, const juce::String& directoryPatterns, const juce::String& filterDescription);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppFileFilter)
 };

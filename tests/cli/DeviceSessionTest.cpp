@@ -56,7 +56,9 @@ TEST_F (DeviceSessionTest, APatternThatArrivesAfterTheRunGaveUpLeavesNoTemporary
     std::atomic<bool> runEnded { false };
     onDeviceLine ([&] (const std::string& line) {
         if (line.find ("-> 0x31 import pattern") != std::string::npos)
+        {
             EXPECT_TRUE (waitUntil ([&] { return runEnded.load(); }, 60000));
+        }
     });
     requests.addListener (&late);
     const auto got = session->run ([&] { requests.requestImportPatternData(); }, { "importPattern" });
@@ -86,7 +88,9 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
         std::atomic<bool> reached { false }, applied { false };
         onDeviceLine ([&] (const std::string& line) {
             if (line.find ("-> 0x52 ") != std::string::npos && ! reached.exchange (true))
+            {
                 EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+            }
         });
         std::thread setter ([&] {
             EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));

@@ -126,7 +126,9 @@ TEST_P (RequestorRefusalTest, FollowUpRefusedByABusyEngineIsTriedAgain)
     EXPECT_EQ (requestor.sendDirect (0x02, juce::MemoryBlock ("\x01", 1)), c.taken) << c.description;
     EXPECT_EQ (taken.load(), c.taken ? 1 : 0) << c.description;
     if (c.taken)
+    {
         EXPECT_EQ (calls.load(), c.refusals + 1) << c.description;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Refusals, RequestorRefusalTest,

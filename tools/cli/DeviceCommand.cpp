@@ -131,8 +131,10 @@ int DeviceCommand::conclude (const std::string& operation, const DeviceSession::
         {
             case HidDeviceManager::FailureKind::deviceGone: return fail (kExitNoDevice, operation + ": " + words);
             case HidDeviceManager::FailureKind::deviceSilent: return fail (kExitNoAnswer, operation + ": " + words);
-            default: return fail (kExitTransferFailed, operation + ": " + words);
+            case HidDeviceManager::FailureKind::none:
+            case HidDeviceManager::FailureKind::badPacket: break;
         }
+        return fail (kExitTransferFailed, operation + ": " + words);
     }
     if (e == "readProjectFileError" || e == "readChordsetFileError")
         return fail (kExitUnreadableInput, operation + ": the file cannot be read or is not a Quillby file");
