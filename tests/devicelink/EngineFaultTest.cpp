@@ -250,3 +250,20 @@ TEST_F (EngineFaultTest, DeviceThatGoesAwayMidTransferEndsItAtOnceAndReconnectio
     }
 }
 } // namespace
+
+namespace
+{
+// Giving up a transfer wakes the send thread even when it has nothing to do; a block
+// handed over just as it wakes must still be written, not taken for nothing and dropped.
+TEST_F (EngineFaultTest, ABlockHandedOverAsTheIdleSendThreadWakesIsWritten)
+{
+    connectEngine();
+    constexpr std::size_t kRounds = 2000;
+    for (std::size_t round = 1; round <= kRounds; ++round)
+    {
+        engine->abandonTransfers();
+        ASSERT_TRUE (engine->send (0x05, toBlock ({ 1, 2 })));
+        ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.sends().size() == round; })) << "round " << round;
+    }
+}
+} // namespace

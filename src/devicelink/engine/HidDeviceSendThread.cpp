@@ -28,13 +28,15 @@ juce::String HidDeviceSendThread::statusName (eStatus s)
 
 void HidDeviceSendThread::handOver (std::uint8_t type, const juce::MemoryBlock& bytes)
 {
-    setStatusValue (kPreStartDataSending);
     beginTransferLocked();
     finalAnswer = false;
     progress = 0.0;
     const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
     data.assign (begin, begin + bytes.getSize());
     dataType = type;
+    // Last: the thread may be awake already (a stray answer or a give-up signalled it), and
+    // the status it reads is what tells it that the block above is complete.
+    setStatusValue (kPreStartDataSending);
     event.signal();
 }
 
@@ -48,10 +50,9 @@ void HidDeviceSendThread::storeAnswer (const std::uint8_t* p)
 
 bool HidDeviceSendThread::beginTransfer()
 {
-    if (getStatus() == kPreStartDataSending)
-        return true;
-    becomeIdle();
-    return false;
+    // Woken without a block (a stray answer, a give-up): the status is left alone, since a
+    // block handed over at this very moment has just set it and must not be dropped.
+    return getStatus() == kPreStartDataSending;
 }
 
 void HidDeviceSendThread::reportEnd (HidDeviceManager::IHidDeviceManagerListener& listener, HidDeviceManager::eResult result,
