@@ -112,7 +112,9 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
 // The device swallows the verdict of a list request (or the request's data before it)
 // and stays silent until the run gives up (the engine's own wait for an answer is the
 // product's, far longer than the run's); once the device answers again, the next request
-// must reach it and be answered, on the same session.
+// must reach it and be answered, on the same session. The next request is the same list
+// request: its first answer is then the very report the device sent last before it fell
+// silent.
 TEST_F (DeviceSessionTest, ARequestWhoseVerdictTheDeviceSwallowedDoesNotHoldBackTheNextOne)
 {
     HidTransferThread::setAnswerWaitMsForTesting (0);
@@ -128,8 +130,8 @@ TEST_F (DeviceSessionTest, ARequestWhoseVerdictTheDeviceSwallowedDoesNotHoldBack
         EXPECT_EQ (listed, "noAnswer");
         device->faults().apply ({});
 
-        const auto next = session->run ([&] { requests.requestGetChordsetInfo(); }, { "chordsetInfo" });
-        EXPECT_EQ (next.name, "chordsetInfo");
+        const auto next = session->run ([&] { requests.requestGetProjectInfo(); }, { "projectInfo" });
+        EXPECT_EQ (next.name, "projectInfo");
         EXPECT_EQ (next.code, 174);
     }
 }

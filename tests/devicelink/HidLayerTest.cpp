@@ -113,7 +113,9 @@ TEST_F (HidLayerTest, PlugAndUnplugFollowTheListing)
     EXPECT_EQ (manager->openInput ("Quillby,/dev/hidraw1,0", nullptr), nullptr);
 }
 
-TEST_F (HidLayerTest, ReaderDropsRepeatsAndTheReportId)
+// A repeated report is a second answer, not a stale buffer: the device acknowledges two
+// list requests alike, and after a silence nothing else comes between the two.
+TEST_F (HidLayerTest, ReaderDeliversRepeatsAndDropsTheReportId)
 {
     fake.setDevices ({ quillby ("/dev/hidraw1") });
     auto* manager = corio::HidManager::getInstance();
@@ -125,17 +127,18 @@ TEST_F (HidLayerTest, ReaderDropsRepeatsAndTheReportId)
     for (auto p : { packetWith (0xA0, 1), packetWith (0xA0, 1), packetWith (0xA1, 1) })
         fake.queueRead ("/dev/hidraw1", p);
 
-    ASSERT_TRUE (quillby::test::waitUntil ([&] { return recorder.received().size() == 2; }));
+    ASSERT_TRUE (quillby::test::waitUntil ([&] { return recorder.received().size() == 3; }));
     const auto packets = recorder.received();
     EXPECT_EQ (packets[0], packetWith (0xA0, 1));
-    EXPECT_EQ (packets[1], packetWith (0xA1, 1));
+    EXPECT_EQ (packets[1], packetWith (0xA0, 1));
+    EXPECT_EQ (packets[2], packetWith (0xA1, 1));
     EXPECT_EQ (recorder.sources[0], input.get());
 
     input.reset();
     EXPECT_EQ (fake.closeCount(), 1);
     // Nothing reaches a released input.
     fake.queueRead ("/dev/hidraw1", packetWith (0xA8, 2));
-    EXPECT_EQ (recorder.received().size(), 2u);
+    EXPECT_EQ (recorder.received().size(), 3u);
 }
 
 TEST_F (HidLayerTest, WritesWholeReportsOnly)

@@ -1,6 +1,5 @@
 #include "HidDeviceRead.h"
 
-#include <cstring>
 #include <vector>
 
 namespace corio
@@ -27,20 +26,17 @@ void HidDeviceRead::run()
     if (connection == nullptr || length < 2)
         return;
 
-    std::vector<std::uint8_t> buffers[2] = { std::vector<std::uint8_t> (length, 0),
-                                             std::vector<std::uint8_t> (length, 0) };
-    int currentIndex = 0;
-
+    // Every report read is delivered, a repeat of the one before it included: the device
+    // answers two requests of the same kind with the same acknowledgement, and when it
+    // fell silent in between, nothing else arrives between the two.
+    std::vector<std::uint8_t> report (length, 0);
     for (;;)
     {
         if (stopFlag.load())
             return;
 
-        auto& current = buffers[currentIndex];
-        auto& previous = buffers[1 - currentIndex];
-        std::fill (current.begin(), current.end(), 0);
-
-        const auto outcome = connection->readReport (current.data(), length, kReadSliceMs);
+        std::fill (report.begin(), report.end(), 0);
+        const auto outcome = connection->readReport (report.data(), length, kReadSliceMs);
         if (outcome == HidConnection::ReadOutcome::error)
         {
             // Errors are retried once a second without a limit; the stop flag ends the pause.
@@ -50,11 +46,7 @@ void HidDeviceRead::run()
         if (outcome == HidConnection::ReadOutcome::timeout || stopFlag.load())
             continue;
 
-        // A report identical to the one before it is not delivered.
-        if (std::memcmp (current.data(), previous.data(), length) != 0)
-            callback.onReadData (current.data() + 1, length - 1);
-
-        currentIndex = 1 - currentIndex;
+        callback.onReadData (report.data() + 1, length - 1);
     }
 }
 } // namespace corio

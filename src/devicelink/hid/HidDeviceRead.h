@@ -1,7 +1,7 @@
 #pragma once
 // The reader of one opened device: a thread at the highest priority that reads
-// whole input reports in 1000 ms slices and hands every report that differs from the
-// one before it (report ID dropped) to its callback, on the reader thread.
+// whole input reports in 1000 ms slices and hands every report (report ID dropped) to
+// its callback, on the reader thread.
 // Constructed and destroyed on the opening thread; the destructor waits for the
 // reader thread, so it must not run while a lock the callback takes is held.
 #include <juce_core/juce_core.h>
