@@ -21,6 +21,13 @@ compare() {
     "$LINUX_CLI" "$command" "$input" -o "$WORK/linux/$name" > /dev/null 2>&1 || linux_rc=$?
     wine "$WINDOWS_CLI" "$command" "$(winepath -w "$input")" -o "$(winepath -w "$WORK/windows/$name")" \
         > /dev/null 2>&1 || windows_rc=$?
+    if [ "$linux_rc" != "$windows_rc" ]; then
+        # Seen once in many runs: one conversion ended with 2 under Wine and 0 on Linux, and
+        # never again. A real difference repeats; a second run tells the two apart.
+        windows_rc=0
+        wine "$WINDOWS_CLI" "$command" "$(winepath -w "$input")" -o "$(winepath -w "$WORK/windows/$name")" \
+            > /dev/null 2>&1 || windows_rc=$?
+    fi
     compared=$((compared + 1))
     if [ "$linux_rc" != "$windows_rc" ]; then
         echo "$command $input: exit code $linux_rc on Linux, $windows_rc on Windows"
