@@ -455,6 +455,31 @@ TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
     EXPECT_TRUE (r.err.contains (": the device was disconnected\n")) << "the item it stopped at: " << r.err;
     EXPECT_EQ (log.count ("<- 0x53"), 0) << "no chord set was asked for after the device went away";
 }
+
+// The device takes the computer's acknowledgement of its first "working" answer to a
+// rename and closes the connection: the computer then cannot say "go on". The edit did
+// not happen, and the reason is the disconnection, not a failure of the device.
+TEST_F (DeviceCommandTest, AnEditWhoseDeviceGoesAwayBeforeItsGoOnEndsAsADisconnection)
+{
+    std::atomic<bool> reached { false }, applied { false };
+    onDeviceLine ([&] (const std::string& line) {
+        if (line.find ("rename project: status 1, working") != std::string::npos && ! reached.exchange (true))
+            EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+    });
+    const auto pid = spawn ({ "rename", "project", "5", "GONE AWAY" });
+    EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+    // The answer's start, its acknowledgement and its data pass; the computer's verdict on it closes the connection.
+    device->faults().setDisconnectAfterPackets (3);
+    applied = true;
+    const auto r = finish (pid);
+    onDeviceLine ({});
+    EXPECT_EQ (r.exitCode, 11) << r.err;
+    // Seen from the engine first as a write that failed, or from the unplug first.
+    EXPECT_TRUE (r.err.contains ("quillby-cli: rename project 5: the device was disconnected")
+                 || r.err.contains ("quillby-cli: rename project 5: the device went away")) << r.err;
+    const auto s = device->snapshot();
+    EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "GONE AWAY"; }), 0);
+}
 } // namespace quillby::test
 
 namespace quillby::test

@@ -381,3 +381,33 @@ TEST_F (RequestTest, ListenerThatFailsTheLivenessCheckIsRefused)
     EXPECT_TRUE (debug.contains ("HidSequenceManager::addListener - QVT_EXISTS (new_listener)"));
 }
 } // namespace
+
+namespace quillby::test
+{
+// The device answers "working", then starts a block of its own that it never finishes (the
+// engine, receiving, refuses the "go on") and goes away. The "go on" could not be taken
+// because the device is gone: the disconnection ends the edit, not a failure of the device.
+TEST_F (RequestTest, AnEditWhoseGoOnTheGoneDeviceCannotTakeEndsWithTheDisconnection)
+{
+    device.script (datatype::kRenameProject, { { 1, 50 } });
+    auto* const devicePeer = peer.get();
+    std::atomic<bool> cut { false };
+    peer->setPacketFilter ([devicePeer, &cut] (Direction d, hidpacket::Packet& p) {
+        // The computer's verdict on the "working" answer: the answer has arrived whole.
+        if (d == Direction::fromComputer && p[0] == hidpacket::kPacketComplete && p[1] == datatype::kRenameProject
+            && ! cut.exchange (true))
+        {
+            hidpacket::Packet start {};
+            hidpacket::setStart (start.data(), datatype::kImportProjectData, 100, 0);
+            devicePeer->sendRawPacket (start);
+            devicePeer->closeConnection();
+        }
+        return PacketAction::pass;
+    });
+    manager->requestRenameProject (2, "GONE");
+    ASSERT_TRUE (waitForEvent ("first:connectionChanged", 2)) << events.all().joinIntoString (" ");
+    EXPECT_TRUE (pumpUntil ([this] { return manager->getRequestor().getCurrentDataType() == datatype::kNone; }));
+    EXPECT_FALSE (events.all().joinIntoString (" ").contains ("renameProject(")) << events.all().joinIntoString (" ");
+    EXPECT_TRUE (blocksOfType (datatype::kRenameProject).size() == 1) << "no go-on reached the device";
+}
+} // namespace quillby::test

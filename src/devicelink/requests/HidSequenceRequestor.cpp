@@ -121,7 +121,7 @@ void HidSequenceRequestor::endCurrent()
     notify();
 }
 
-bool HidSequenceRequestor::sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+HidSequenceRequestor::HandOver HidSequenceRequestor::sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     // The pace counts from the previous hand-over, not from the answer that asks for the
     // next block: the handshake of the previous block and its answer take place within
@@ -133,17 +133,22 @@ bool HidSequenceRequestor::sendPaced (std::uint8_t dataType, const juce::MemoryB
     // the pace is a minimum, so sleep again until it has really passed.
     while (Clock::now() < due)
         std::this_thread::sleep_until (due);
-    const bool taken = handOver (dataType, bytes);
+    const auto handed = handOver (dataType, bytes);
     lastSend = Clock::now();
-    return taken;
+    return handed;
 }
 
 bool HidSequenceRequestor::sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
+    return sendPaced (dataType, bytes) == HandOver::taken;
+}
+
+HidSequenceRequestor::HandOver HidSequenceRequestor::sendFollowUp (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+{
     return sendPaced (dataType, bytes);
 }
 
-bool HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes)
+HidSequenceRequestor::HandOver HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes)
 {
     // The device may answer, and so ask for the next block, before the engine's send thread
     // has taken its own verdict and gone idle; the engine refuses the block meanwhile. Tried
@@ -151,15 +156,17 @@ bool HidSequenceRequestor::handOver (std::uint8_t dataType, const juce::MemoryBl
     const auto giveUpAt = Clock::now() + std::chrono::milliseconds (kRefusedRetryMs);
     while (! sender (dataType, bytes))
     {
-        if (threadShouldExit() || Clock::now() >= giveUpAt || ! refusalMayPass())
+        // Read once: a device plugged in again meanwhile must not hide why this block failed.
+        const bool deviceOpen = refusalMayPass();
+        if (threadShouldExit() || Clock::now() >= giveUpAt || ! deviceOpen)
         {
             infra::debugText (timePrefix() + juce::String::formatted ("sendReqRefused dataType => 0x%02x", dataType));
-            return false;
+            return deviceOpen ? HandOver::refused : HandOver::noDevice;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (kRefusedRetryStepMs));
     }
     infra::debugText (timePrefix() + juce::String::formatted ("sendReqStart dataType => 0x%02x", dataType));
-    return true;
+    return HandOver::taken;
 }
 
 void HidSequenceRequestor::run()

@@ -54,6 +54,18 @@ public:
         May block; request layer's task thread. */
     bool sendDirect (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
+    /** How a follow-up block fared: taken, refused by an engine with a device, or refused
+        because the engine has none (the device went away, and the disconnection, already
+        on its way, ends the request). */
+    enum class HandOver
+    {
+        taken,
+        refused,
+        noDevice
+    };
+    /** sendDirect, saying why a block was not taken. Request layer's task thread. */
+    HandOver sendFollowUp (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+
     /** "[%H:%M:%S.mmm] ", the prefix of the request layer's debugger lines. */
     static juce::String timePrefix();
 
@@ -63,9 +75,9 @@ private:
     void run() override;
     /** Sleeps until the pace allows the next block, hands it to the sender (handOver) and
         starts the next pause once the hand-over has returned; false when it was never taken. */
-    bool sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    HandOver sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** Gives the block to the sender, again while it refuses, for up to kRefusedRetryMs. */
-    bool handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    HandOver handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
 
     /** Whether a refused block is worth handing over again (the engine has a device). */
     std::function<bool()> refusalMayPass;

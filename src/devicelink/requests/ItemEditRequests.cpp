@@ -103,8 +103,10 @@ void HidSequenceManager::onItemEditAnswer (std::uint8_t dataType, const juce::Me
             if (size == 2)
                 setProgressForward (answer[1] / 100.0);
             const std::uint8_t goOn = 0x01;
-            // Never taken, the acknowledgement would leave both sides waiting for each other.
-            if (! requestor->sendDirect (dataType, juce::MemoryBlock (&goOn, 1)))
+            // Never taken, the acknowledgement would leave both sides waiting for each other:
+            // the edit fails. Refused because the device has gone, it is left to the
+            // disconnection, already on its way, which ends it and says why.
+            if (requestor->sendFollowUp (dataType, juce::MemoryBlock (&goOn, 1)) == HidSequenceRequestor::HandOver::refused)
                 finish (resultcode::kFailure);
             return;
         }
