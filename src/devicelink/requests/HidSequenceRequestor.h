@@ -74,7 +74,7 @@ private:
 
     void run() override;
     /** Sleeps until the pace allows the next block, hands it to the sender (handOver) and
-        starts the next pause once the hand-over has returned; false when it was never taken. */
+        starts the next pause once the hand-over has returned. */
     HandOver sendPaced (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** Gives the block to the sender, again while it refuses, for up to kRefusedRetryMs. */
     HandOver handOver (std::uint8_t dataType, const juce::MemoryBlock& bytes);
