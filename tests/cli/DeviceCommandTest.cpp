@@ -119,7 +119,9 @@ protected:
                 return;
             ::kill (pid.load(), SIGINT);
             if (holdAnswer)
+            {
                 EXPECT_TRUE (waitUntil ([&] { return errFile.loadFileAsString().contains ("cancelling"); }));
+            }
         });
         pid = spawn (arguments);
         auto r = finish (pid);
@@ -464,7 +466,9 @@ TEST_F (DeviceCommandTest, AnEditWhoseDeviceGoesAwayBeforeItsGoOnEndsAsADisconne
     std::atomic<bool> reached { false }, applied { false };
     onDeviceLine ([&] (const std::string& line) {
         if (line.find ("rename project: status 1, working") != std::string::npos && ! reached.exchange (true))
+        {
             EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+        }
     });
     const auto pid = spawn ({ "rename", "project", "5", "GONE AWAY" });
     EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
