@@ -14,19 +14,45 @@ mkdir -p "$WORK/linux" "$WORK/windows"
 compared=0
 differences=0
 
+# The Windows form of a path. Once in many runs a conversion under Wine ended with
+# quillby-cli's usage error (2), which an empty path from winepath would give; an empty
+# answer is asked for again, and after three the conversion is not run (125, shown as the
+# Windows exit code).
+windows_path() {
+    local path
+    for _ in 1 2 3; do
+        path=$(winepath -w "$1" 2> /dev/null || true)
+        if [ -n "$path" ]; then
+            printf '%s\n' "$path"
+            return 0
+        fi
+    done
+    echo "winepath gave no Windows path for $1" >&2
+    return 1
+}
+
+# Runs one conversion under Wine; its messages go to WORK/windows-stderr.
+run_windows() {
+    local command=$1 input=$2 name=$3 win_input win_output
+    : > "$WORK/windows-stderr"
+    win_input=$(windows_path "$input") || return 125
+    win_output=$(windows_path "$WORK/windows/$name") || return 125
+    wine "$WINDOWS_CLI" "$command" "$win_input" -o "$win_output" > /dev/null 2> "$WORK/windows-stderr"
+}
+
 # Runs one conversion with both programs; the inputs and outputs are given by name.
 compare() {
     local command=$1 input=$2 name=$3
     local linux_rc=0 windows_rc=0
     "$LINUX_CLI" "$command" "$input" -o "$WORK/linux/$name" > /dev/null 2>&1 || linux_rc=$?
-    wine "$WINDOWS_CLI" "$command" "$(winepath -w "$input")" -o "$(winepath -w "$WORK/windows/$name")" \
-        > /dev/null 2>&1 || windows_rc=$?
+    run_windows "$command" "$input" "$name" || windows_rc=$?
     if [ "$linux_rc" != "$windows_rc" ]; then
-        # Seen once in many runs: one conversion ended with 2 under Wine and 0 on Linux, and
-        # never again. A real difference repeats; a second run tells the two apart.
+        # A real difference repeats; a second run tells it from a hiccup of Wine's, whose
+        # messages are shown so that its cause can be found.
+        echo "$command $input: exit code $linux_rc on Linux, $windows_rc on Windows at the first run; running it again. Its messages:"
+        sed 's/^/    /' "$WORK/windows-stderr" | grep -v ':fixme:' | head -20 || true
         windows_rc=0
-        wine "$WINDOWS_CLI" "$command" "$(winepath -w "$input")" -o "$(winepath -w "$WORK/windows/$name")" \
-            > /dev/null 2>&1 || windows_rc=$?
+        run_windows "$command" "$input" "$name" || windows_rc=$?
     fi
     compared=$((compared + 1))
     if [ "$linux_rc" != "$windows_rc" ]; then
