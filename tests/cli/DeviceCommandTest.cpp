@@ -10,6 +10,7 @@
 #include "storage/AppFolders.h"
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -105,6 +106,27 @@ protected:
     {
         const std::lock_guard<std::mutex> guard (hookLock);
         lineHook = std::move (hook);
+    }
+
+    /** Runs the command; at the first device line for which 'isMoment' holds, the device
+        waits there while it is set to close the connection after 'packets' more packets (the
+        fault is set from this thread: the device's own locks are held while it logs). */
+    CliRun disconnectAt (const juce::StringArray& arguments, std::function<bool (const std::string&)> isMoment, int packets)
+    {
+        std::atomic<bool> reached { false }, applied { false };
+        onDeviceLine ([&] (const std::string& line) {
+            if (isMoment (line) && ! reached.exchange (true))
+            {
+                EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
+            }
+        });
+        const auto pid = spawn (arguments);
+        EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
+        device->faults().setDisconnectAfterPackets (packets);
+        applied = true;
+        auto r = finish (pid);
+        onDeviceLine ({});
+        return r;
     }
 
     /** Runs the command and presses Ctrl+C once, when the device logs a line containing
@@ -433,24 +455,11 @@ TEST_F (DeviceCommandTest, CtrlCTooLateForAnExportSaysTheExportFinished)
 
 TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
 {
-    // The device closes the connection while it sends block 0 of the second item. The
-    // fault is set from this thread while the device waits (the device's own locks are
-    // held while it logs), before that block leaves.
+    // The device closes the connection while it sends block 0 of the second item.
     int items = 0;
-    std::atomic<bool> reached { false }, applied { false };
-    onDeviceLine ([&] (const std::string& line) {
-        if (line.find ("import project: block 0 of") != std::string::npos && ++items == 2)
-        {
-            reached = true;
-            EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
-        }
-    });
-    const auto pid = spawn ({ "backup", "bk" });
-    EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
-    device->faults().setDisconnectAfterPackets (3);
-    applied = true;
-    const auto r = finish (pid);
-    onDeviceLine ({});
+    const auto r = disconnectAt ({ "backup", "bk" }, [&items] (const std::string& line) {
+        return line.find ("import project: block 0 of") != std::string::npos && ++items == 2;
+    }, 3);
     EXPECT_EQ (r.exitCode, 11) << r.err;
     EXPECT_TRUE (r.err.contains ("quillby-cli: backup: stopped, the device went away; saved 1 of 8 items to ")) << r.err;
     EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*").size(), 1);
@@ -463,20 +472,10 @@ TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
 // not happen, and the reason is the disconnection, not a failure of the device.
 TEST_F (DeviceCommandTest, AnEditWhoseDeviceGoesAwayBeforeItsGoOnEndsAsADisconnection)
 {
-    std::atomic<bool> reached { false }, applied { false };
-    onDeviceLine ([&] (const std::string& line) {
-        if (line.find ("rename project: status 1, working") != std::string::npos && ! reached.exchange (true))
-        {
-            EXPECT_TRUE (waitUntil ([&] { return applied.load(); }));
-        }
-    });
-    const auto pid = spawn ({ "rename", "project", "5", "GONE AWAY" });
-    EXPECT_TRUE (waitUntil ([&] { return reached.load(); }));
     // The answer's start, its acknowledgement and its data pass; the computer's verdict on it closes the connection.
-    device->faults().setDisconnectAfterPackets (3);
-    applied = true;
-    const auto r = finish (pid);
-    onDeviceLine ({});
+    const auto r = disconnectAt ({ "rename", "project", "5", "GONE AWAY" }, [] (const std::string& line) {
+        return line.find ("rename project: status 1, working") != std::string::npos;
+    }, 3);
     EXPECT_EQ (r.exitCode, 11) << r.err;
     // Seen from the engine first as a write that failed, or from the unplug first.
     EXPECT_TRUE (r.err.contains ("quillby-cli: rename project 5: the device was disconnected")
