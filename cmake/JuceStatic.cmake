@@ -1,8 +1,12 @@
-# The JUCE modules are compiled once, into three static libraries, so that the linker
-# keeps the layers apart: a core library cannot call what it does not link.
+# Each JUCE module is compiled exactly once, into one of three static libraries, so that
+# the linker keeps the layers apart: a core library cannot call what it does not link.
 #   quillby_juce_core   core, events, data structures: every library and tool links it
 #   quillby_juce_audio  MIDI messages, files and outputs: the pattern conversion
 #   quillby_juce_gui    graphics and components: the pages and the application only
+# JUCE's module targets carry their own sources and those of every module they depend on,
+# so linking juce::juce_gui_basics would compile juce_core again. Their sources are moved
+# out of them below: a module target then only gives its include paths, definitions and
+# system libraries, and the one library named for it compiles its sources.
 # Every JUCE setting lives in quillby_juce_config, which all three carry, so that every
 # translation unit sees the same JUCE configuration.
 add_library(quillby_juce_config INTERFACE)
@@ -19,16 +23,33 @@ target_link_libraries(quillby_juce_config INTERFACE
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 
+set(QUILLBY_JUCE_MODULES juce_core juce_events juce_data_structures
+                         juce_audio_basics juce_audio_devices juce_graphics juce_gui_basics)
+foreach(_module IN LISTS QUILLBY_JUCE_MODULES)
+    get_target_property(_sources ${_module} INTERFACE_SOURCES)
+    set_target_properties(${_module} PROPERTIES
+        QUILLBY_MODULE_SOURCES "${_sources}"
+        INTERFACE_SOURCES "")
+endforeach()
+
 # quillby_juce_library(<name> MODULES ... [LINK ...])
-# A static library of JUCE modules. The modules' sources compile into it; its users get
-# the modules' include paths and definitions (JUCE_MODULE_AVAILABLE_...), not their sources.
+# A static library of JUCE modules: it compiles the named modules' sources and no others
+# (a module it depends on comes from the library in LINK). Its users get the modules'
+# include paths, as system headers, and definitions (JUCE_MODULE_AVAILABLE_...).
 function(quillby_juce_library name)
     cmake_parse_arguments(J "" "" "MODULES;LINK" ${ARGN})
     add_library(${name} STATIC)
+    foreach(_module IN LISTS J_MODULES)
+        if(NOT _module IN_LIST QUILLBY_JUCE_MODULES)
+            message(FATAL_ERROR "${_module}: add it to QUILLBY_JUCE_MODULES so that its sources compile once")
+        endif()
+        get_target_property(_sources ${_module} QUILLBY_MODULE_SOURCES)
+        target_sources(${name} PRIVATE ${_sources})
+    endforeach()
     list(TRANSFORM J_MODULES PREPEND "juce::" OUTPUT_VARIABLE _module_targets)
     target_link_libraries(${name} PRIVATE ${_module_targets} PUBLIC quillby_juce_config ${J_LINK})
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
-    target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    target_include_directories(${name} SYSTEM INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     if(QUILLBY_SANITIZE OR QUILLBY_FUZZ)
         # JUCE passes an empty block's null pointer to memcmp and memcpy with a size of 0
@@ -65,6 +86,18 @@ quillby_juce_library(quillby_juce_audio
 quillby_juce_library(quillby_juce_gui
     MODULES juce_graphics juce_gui_basics
     LINK quillby_juce_core ${_gui_system_libs})
+
+if(QUILLBY_SANITIZE OR QUILLBY_FUZZ)
+    # JUCE's GIF decoder reads two bytes before its buffer the first time it fills it
+    # (juce_GIFLoader.cpp, getCode: buffer[lastByteIndex - 2] while lastByteIndex is 0).
+    # They are the decoder object's own bytes and are never used (the next read starts at
+    # bit 16), but the bounds check stops the program, and on X11 the decoder runs at every
+    # drag: the framework's drag cursor is a GIF. So the graphics module's unit alone is
+    # compiled without the array bounds check; every other check stays, and our own code
+    # keeps them all.
+    get_target_property(_graphics_sources juce_graphics QUILLBY_MODULE_SOURCES)
+    set_source_files_properties(${_graphics_sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
+endif()
 
 # JUCE opens the X11 libraries at run time and closes them again at shut-down; linking
 # them keeps them loaded, so that leak reports inside them can be attributed (and the

@@ -34,8 +34,8 @@ juce::Thread::Priority toThreadPriority (int value)
     return juce::Thread::Priority::highest;
 }
 
-TaskDrivenThread::TaskDrivenThread (const juce::String& threadName)
-    : juce::Thread (threadName),
+TaskDrivenThread::TaskDrivenThread (const juce::String& name)
+    : juce::Thread (name),
       innerBox (new AsyncTaskBox()),
       nonBlockBox (innerBox)
 {
@@ -60,9 +60,9 @@ std::uint32_t TaskDrivenThread::post (IAsyncTask* task, PostMode mode)
     return serial;
 }
 
-bool TaskDrivenThread::startTaskThread (int priority)
+bool TaskDrivenThread::startTaskThread (int taskPriority)
 {
-    return startThread (toThreadPriority (priority));
+    return startThread (toThreadPriority (taskPriority));
 }
 
 bool TaskDrivenThread::runBatches()

@@ -21,7 +21,7 @@ juce::Thread::Priority toThreadPriority (int value);
 class TaskDrivenThread : public IAsyncTaskBox, public juce::Thread
 {
 public:
-    explicit TaskDrivenThread (const juce::String& threadName);
+    explicit TaskDrivenThread (const juce::String& name);
     /** Subclasses stop the thread first with their own time-out; this stops it again
         with stopTimeoutMs and deletes queued tasks unrun. */
     ~TaskDrivenThread() override;
@@ -30,7 +30,7 @@ public:
     std::uint32_t post (IAsyncTask* task, PostMode mode) override;
 
     /** Starts the worker at the given framework priority (0..10). */
-    bool startTaskThread (int priority);
+    bool startTaskThread (int taskPriority);
 
     /** True when called on this worker thread. */
     bool isOwnThread() const { return juce::Thread::getCurrentThreadId() == getThreadId(); }

@@ -7,9 +7,9 @@ ItemTable::ItemTable (juce::TableListBoxModel& model, const std::vector<Column>&
     auto& header = table.getHeader();
     for (const auto& c : columns)
     {
-        const int flags = c.fixedWidth ? (Header::visible | Header::draggable | Header::appearsOnColumnMenu | Header::sortable)
+        const int columnFlags = c.fixedWidth ? (Header::visible | Header::draggable | Header::appearsOnColumnMenu | Header::sortable)
                                        : Header::defaultFlags;
-        header.addColumn (c.title, c.id, c.width, c.minimumWidth, c.maximumWidth, flags);
+        header.addColumn (c.title, c.id, c.width, c.minimumWidth, c.maximumWidth, columnFlags);
     }
     header.setPopupMenuActive (false);
 

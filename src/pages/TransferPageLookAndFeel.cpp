@@ -18,10 +18,10 @@ void TransferPageLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
                                                     bool isMouseOverButton, bool isButtonDown)
 {
     // isEnabled() is false also when a parent is disabled.
-    const auto colours = coloursFor (button.isEnabled(), isButtonDown, isMouseOverButton);
-    g.setColour (colours.fill);
+    const auto shades = coloursFor (button.isEnabled(), isButtonDown, isMouseOverButton);
+    g.setColour (shades.fill);
     g.fillRect (button.getLocalBounds());
-    g.setColour (colours.outline);
+    g.setColour (shades.outline);
     g.drawRect (button.getLocalBounds(), 1);
 }
 
