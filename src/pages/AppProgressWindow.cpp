@@ -1,5 +1,7 @@
 #include "AppProgressWindow.h"
 
+#include "PageTimings.h"
+
 #include "infra/Log.h"
 #include "infra/TaskDrivenThread.h"
 
@@ -42,18 +44,20 @@ void AppProgressWindow::run()
     if (finishedFlag == nullptr)
         return;
 
+    const auto timings = PageTimings::current();
+
     while (! finishedFlag->load())
     {
         if (threadShouldExit())
             return;
         if (progressSource != nullptr)
             setProgress (progressSource->load());
-        wait (kPollIntervalMs);
+        wait (timings.progressPollMs);
     }
 
     finishedFlag->store (false);
     setProgress (-1.0);
-    wait (kLingerMs);
+    wait (timings.progressLingerMs);
 }
 
 void AppProgressWindow::threadComplete (bool userPressedCancel)

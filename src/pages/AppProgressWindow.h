@@ -15,8 +15,6 @@ class AppProgressWindow : public juce::ThreadWithProgressWindow
 public:
     static constexpr int kThreadPriority = 5;
     static constexpr int kCancelTimeoutMs = 100000;
-    static constexpr int kPollIntervalMs = 1000;
-    static constexpr int kLingerMs = 500;
 
     /** progressSource and finishedFlag belong to the request layer and must outlive the window.
         cancelRequest is called on the message thread when the user presses Cancel; it forwards

@@ -4,6 +4,7 @@
 #include "ComponentCallTask.h"
 #include "FlashingMessage.h"
 #include "PageFrame.h"
+#include "PageTimings.h"
 #include "ShowWarning.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "devicelink/requests/RequestCodes.h"
@@ -65,7 +66,7 @@ TransferPage::TransferPage (TransferKind k)
     HidSequenceManager::getInstance()->addListener (this);
 
     refreshDeviceSide();
-    startTimer (kInfoPollMs);
+    startTimer (PageTimings::current().infoPollMs);
 }
 
 TransferPage::~TransferPage()

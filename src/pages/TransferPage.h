@@ -26,7 +26,6 @@ class TransferPage : public View,
                      public HidSequenceManagerListener
 {
 public:
-    static constexpr int kInfoPollMs = 1000;
     static constexpr int kTextEditorFontHeight = 15;
     static constexpr int kCounterFontHeight = 12;
 

@@ -5,6 +5,7 @@
 
 #include "DeviceSession.h"
 #include "RecordingListener.h"
+#include "devicelink/engine/EngineTimings.h"
 #include "devicelink/engine/HidTransferThread.h"
 #include "storage/AppFolders.h"
 
@@ -117,7 +118,7 @@ TEST_F (DeviceSessionTest, ARequestTheDeviceStoppedAnsweringDoesNotHoldBackTheNe
 // silent.
 TEST_F (DeviceSessionTest, ARequestWhoseVerdictTheDeviceSwallowedDoesNotHoldBackTheNextOne)
 {
-    HidTransferThread::setAnswerWaitMsForTesting (0);
+    useAnswerWaitMs (EngineTimingValues{}.answerWaitMs);
     const auto session = connectedSession();
     auto& requests = session->requests();
 

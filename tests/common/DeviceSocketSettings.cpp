@@ -1,6 +1,6 @@
 #include "DeviceSocketSettings.h"
 
-#include "devicelink/engine/HidTransferThread.h"
+#include "devicelink/engine/EngineTimings.h"
 #include "infra/Environment.h"
 #include "devicelink/hid/VirtualDeviceTransport.h"
 
@@ -11,16 +11,23 @@ namespace quillby::test
 DeviceSocketSettings::DeviceSocketSettings (const std::string& socketPath, int answerWaitMs)
 {
     infra::setEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable, socketPath.c_str());
-    HidTransferThread::setAnswerWaitMsForTesting (answerWaitMs);
-    // A quick poll, so that a device appearing or going is seen without a long wait.
-    HidDeviceManager::setPollIntervalMsForTesting (50);
+    EngineTimingValues timings;
+    timings.pollIntervalMs = 50; // a device appearing or going is seen without a long wait
+    timings.answerWaitMs = answerWaitMs;
+    EngineTimings::use (timings);
 }
 
 DeviceSocketSettings::~DeviceSocketSettings()
 {
-    HidTransferThread::setAnswerWaitMsForTesting (0);
-    HidDeviceManager::setPollIntervalMsForTesting (0);
+    EngineTimings::use ({});
     infra::unsetEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable);
+}
+
+void useAnswerWaitMs (int ms)
+{
+    auto timings = EngineTimings::current();
+    timings.answerWaitMs = ms;
+    EngineTimings::use (timings);
 }
 
 void shutDownEngine (HidDeviceManager*& engine)

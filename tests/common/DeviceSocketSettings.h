@@ -17,6 +17,9 @@ public:
     DeviceSocketSettings& operator= (const DeviceSocketSettings&) = delete;
 };
 
+/** Changes the engine's wait for a device's answer, keeping its other timings. */
+void useAnswerWaitMs (int ms);
+
 /** Stops and deletes the engine if there is one, and forgets it. */
 void shutDownEngine (HidDeviceManager*& engine);
 } // namespace quillby::test

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +49,20 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
         mm->runDispatchLoopUntil (5);
     }
     return true;
+}
+
+bool pumpPostedMessages (int timeoutMs)
+{
+    // Messages are delivered in the order they were posted: once this one has arrived,
+    // every one posted before it has.
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return pumpUntil ([delivered] { return delivered->load(); }, timeoutMs);
+}
+
+void pumpFor (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs)

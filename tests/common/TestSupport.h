@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the tests.
+#include "infra/Timings.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -17,8 +19,30 @@ std::string makeTemporaryHome();
     Returns the condition's last value. Never use a fixed sleep in place of this. */
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
 
+/** Pumps the message loop until every message posted before the call has been delivered
+    (a posted click, say). Returns false only when that took longer than the limit. */
+bool pumpPostedMessages (int timeoutMs = 20000);
+
+/** Pumps the message loop for a stated time. Only for a check that something does not
+    happen; anything that should happen is waited for with pumpUntil. */
+void pumpFor (int ms);
+
 /** Waits (without pumping messages) until the condition holds or the deadline passes. */
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
+
+/** A subsystem's timings (infra::Timings) replaced for as long as this object lives. */
+template <typename Values>
+class ScopedTimings
+{
+public:
+    explicit ScopedTimings (const Values& values) : before (infra::Timings<Values>::current()) { infra::Timings<Values>::use (values); }
+    ~ScopedTimings() { infra::Timings<Values>::use (before); }
+    ScopedTimings (const ScopedTimings&) = delete;
+    ScopedTimings& operator= (const ScopedTimings&) = delete;
+
+private:
+    Values before;
+};
 
 /** A fresh, empty temporary folder, deleted with the object. */
 class TempFolder

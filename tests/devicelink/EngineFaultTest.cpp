@@ -144,7 +144,7 @@ TEST_F (EngineFaultTest, BusyEngineRefusesASecondSendAndDropsTheOtherDirection)
     peer->setPacketFilter ([] (Direction d, hidpacket::Packet& p) {
         return d == Direction::toComputer && p[0] == hidpacket::kPacketStartAck ? PacketAction::drop : PacketAction::pass;
     });
-    HidTransferThread::setAnswerWaitMsForTesting (600);
+    useAnswerWaitMs (600);
     connectEngine();
     ASSERT_TRUE (engine->send (0x05, toBlock ({ 1, 2 })));
     ASSERT_TRUE (pumpUntil ([this] { return log.commands (Direction::fromComputer).size() == 1; }));
@@ -204,7 +204,7 @@ TEST_F (EngineFaultTest, DeviceThatGoesAwayMidTransferEndsItAtOnceAndReconnectio
     };
     const Case cases[] = { { "send", Direction::fromComputer }, { "receive", Direction::toComputer } };
 
-    HidTransferThread::setAnswerWaitMsForTesting (600000);
+    useAnswerWaitMs (600000);
     int connections = 1;
     connectEngine();
     for (const auto& c : cases)

@@ -29,10 +29,19 @@ protected:
         pressAlertButton (confirm, "OK");
     }
 
-    /** The box that the last action opened: title and text, or "none". */
-    juce::String shownBox (const juce::String& title)
+    /** The box that the last action opened: title and text, or "none" when none opened.
+        A box that is expected is waited for; "none" is looked for over a short, stated time
+        (the pages open their boxes while they handle the click, or with a posted message). */
+    juce::String shownBox (const juce::String& title, const juce::String& expected)
     {
-        auto* box = waitForAlert (title, 5000);
+        static constexpr int kNoBoxWaitMs = 300;
+        if (expected == "none")
+        {
+            pumpFor (kNoBoxWaitMs);
+            auto* box = waitForAlert (title, 0);
+            return box == nullptr ? juce::String ("none") : alertText (box);
+        }
+        auto* box = waitForAlert (title, 10000);
         return box == nullptr ? juce::String ("none") : alertText (box);
     }
 };
@@ -94,7 +103,7 @@ TEST_F (TransferChecksTest, RefusalsTellTheUserAndNeverReachTheDevice)
                 pressAlertButton (waitForAlert (c.title), "OK");
                 break;
         }
-        EXPECT_EQ (shownBox (c.title), c.text);
+        EXPECT_EQ (shownBox (c.title, c.text), c.text);
         closeAlertWindows();
         EXPECT_EQ (editRequests(), before);
     }
@@ -127,7 +136,7 @@ TEST_F (TransferChecksTest, RefusedWhenTheDeviceWentAwayWhileTheDialogWasOpen)
         device->stop();
         ASSERT_TRUE (pumpUntil ([this] { return ! isConnected(); }, kConnectMs));
         pressAlertButton (dialog, "OK");
-        EXPECT_EQ (shownBox (c.title), c.text);
+        EXPECT_EQ (shownBox (c.title, c.text), c.text);
         closeAlertWindows();
     }
 }

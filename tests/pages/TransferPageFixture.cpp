@@ -15,6 +15,22 @@
 
 namespace quillby::test
 {
+PageTimingValues TransferPageFixture::testPageTimings()
+{
+    PageTimingValues t;
+    t.infoPollMs = 200; // leaves the request layer idle between questions
+    t.progressPollMs = 50;
+    t.progressLingerMs = 100;
+    return t;
+}
+
+EngineTimingValues TransferPageFixture::testEngineTimings()
+{
+    EngineTimingValues t;
+    t.pollIntervalMs = 50; // a plug or an unplug is seen at once
+    return t;
+}
+
 void TransferPageFixture::SetUp()
 {
     socketPath = (folder / "device.sock").getFullPathName().toStdString();
@@ -176,12 +192,14 @@ bool TransferPageFixture::waitForDeviceList (Kind kind)
     if (! pumpUntil (listed, kConnectMs))
         return false;
     // The rows appear on the request thread a moment before the page hears that they
-    // changed and refreshes the list, which clears a selection made in between. The page
-    // asks again only after it has handled the last answer (both go through the message
-    // queue), so two more questions mean the answer to the device's present state is in.
+    // changed and refreshes the list, which clears a selection made in between. So: a
+    // question asked after the rows matched, its request ended, and its answer, posted to
+    // the message thread, handled.
     const int infoType = kind == Kind::project ? 0x00 : 0x50;
     const int asked = deviceRequests (infoType);
-    return pumpUntil ([&] { return deviceRequests (infoType) >= asked + 2; }, kConnectMs) && listed();
+    return pumpUntil ([&] { return deviceRequests (infoType) > asked; }, kConnectMs)
+        && pumpUntil ([] { return HidSequenceManager::getInstance()->getRequestor().getCurrentDataType() == 0xFF; }, kConnectMs)
+        && pumpPostedMessages() && listed();
 }
 
 void TransferPageFixture::selectDeviceRow (Kind kind, const juce::String& name)
@@ -201,7 +219,7 @@ void TransferPageFixture::click (juce::Button& button)
 {
     button.triggerClick();
     // The click arrives as a posted command message, as a mouse click's does.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (pumpPostedMessages());
 }
 
 juce::AlertWindow* TransferPageFixture::frontAlert()

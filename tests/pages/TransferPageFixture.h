@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "app/MainContentComponent.h"
 #include "app/MainWindow.h"
+#include "devicelink/engine/EngineTimings.h"
+#include "pages/PageTimings.h"
 #include "pages/ChordsetView.h"
 #include "pages/ProjectView.h"
 
@@ -23,7 +25,7 @@ enum class Kind { project, chordset };
 class TransferPageFixture : public ::testing::Test
 {
 protected:
-    /** Generous limits: the sanitizer builds are slow, the device poll is one second. */
+    /** Generous limits: the sanitizer builds are slow. */
     static constexpr int kConnectMs = 20000;
     static constexpr int kTransferMs = 60000;
 
@@ -57,7 +59,8 @@ protected:
 
     void selectDeviceRow (Kind kind, const juce::String& name);
     void selectComputerRow (Kind kind, const juce::String& name);
-    /** A click on the button, delivered as the framework delivers a user's click. */
+    /** A click on the button, delivered as the framework delivers a user's click; returns
+        once the click has been handled. */
     void click (juce::Button& button);
 
     /** The alert window in front, if any (warning box, confirmation, rename dialog; not a progress window). */
@@ -82,6 +85,12 @@ protected:
     static juce::String itemWord (Kind kind) { return kind == Kind::project ? "project" : "chord set"; }
     static juce::String extension (Kind kind) { return kind == Kind::project ? ".prj" : ".chs"; }
 
+    /** The pages and the engine at test pace: the same code, with shorter waits. */
+    static PageTimingValues testPageTimings();
+    static EngineTimingValues testEngineTimings();
+
+    ScopedTimings<PageTimingValues> pageTimings { testPageTimings() };
+    ScopedTimings<EngineTimingValues> engineTimings { testEngineTimings() };
     TempFolder folder;
     std::string socketPath;
     juce::File stateFolder;

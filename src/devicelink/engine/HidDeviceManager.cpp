@@ -1,5 +1,6 @@
 #include "HidDeviceManager.h"
 
+#include "EngineTimings.h"
 #include "FunctionTask.h"
 #include "HidDeviceRecvThread.h"
 #include "HidDeviceSendThread.h"
@@ -14,15 +15,7 @@ JUCE_IMPLEMENT_SINGLETON (HidDeviceManager)
 
 namespace
 {
-    constexpr int kPollIntervalMs = 1000;
     constexpr int kAbandonWaitMs = 3000;
-    std::atomic<int> testPollIntervalMs { 0 };
-
-    int pollIntervalMs() noexcept
-    {
-        const int ms = testPollIntervalMs.load();
-        return ms > 0 ? ms : kPollIntervalMs;
-    }
 } // namespace
 
 juce::String HidDeviceManager::finalTraceText (eResult result, bool toDevice)
@@ -85,11 +78,6 @@ HidDeviceManager::FailureKind HidDeviceManager::failureKindOf (eResult result)
     return FailureKind::badPacket;
 }
 
-void HidDeviceManager::setPollIntervalMsForTesting (int ms) noexcept
-{
-    testPollIntervalMs = ms;
-}
-
 HidDeviceManager::HidDeviceManager() : infra::TaskDrivenThread ("HidDeviceManager")
 {
     stopTimeoutMs = 10000;
@@ -133,7 +121,7 @@ void HidDeviceManager::setListener (IHidDeviceManagerListener* listener)
         const juce::ScopedLock sl (lock);
         m_pListener = listener;
     }
-    startTimer (pollIntervalMs());
+    startTimer (EngineTimings::current().pollIntervalMs);
 }
 
 void HidDeviceManager::stop()

@@ -100,9 +100,6 @@ public:
         tests and the fuzz harness can tell when a packet sequence has been dealt with. */
     bool isIdleForTesting() const;
 
-    /** The product polls once a second; tests may poll faster (0 restores 1000 ms). */
-    static void setPollIntervalMsForTesting (int ms) noexcept;
-
     // For the transfer threads.
     const juce::CriticalSection& getLock() const noexcept { return lock; }
     IHidDeviceManagerListener* getListener() const;

@@ -1,12 +1,8 @@
 #include "HidTransferThread.h"
 
+#include "EngineTimings.h"
 #include "HidDeviceManager.h"
 #include "infra/Log.h"
-
-namespace
-{
-    std::atomic<int> testAnswerWaitMs { 0 };
-}
 
 HidTransferThread::HidTransferThread (const juce::String& name, HidDeviceManager& owner, bool sends)
     : juce::Thread (name), m_pHidDevMgr (&owner), toDevice (sends)
@@ -68,16 +64,6 @@ HidDeviceManager::IHidDeviceManagerListener* HidTransferThread::listenerOrTrace(
     return listener;
 }
 
-void HidTransferThread::setAnswerWaitMsForTesting (int ms) noexcept
-{
-    testAnswerWaitMs = ms;
-}
-
-int HidTransferThread::answerWaitMs() noexcept
-{
-    const int ms = testAnswerWaitMs.load();
-    return ms > 0 ? ms : kAnswerWaitMs;
-}
 
 void HidTransferThread::shutdownThread()
 {
@@ -150,7 +136,7 @@ std::optional<int> HidTransferThread::waitForPacket (const std::function<bool (c
     int tries = 0;
     while (tries < kMaxTries)
     {
-        const bool signalled = event.wait (answerWaitMs());
+        const bool signalled = event.wait (EngineTimings::current().answerWaitMs);
         if (threadShouldExit())
             return kTransferExiting;
         if (isAbandoned())

@@ -33,13 +33,8 @@ public:
         thread, without the engine's lock. */
     bool abandonTransfer (int timeoutMs);
 
-    /** Product limits for one wait for an answer and the number of tries. */
-    static constexpr int kAnswerWaitMs = 300000;
+    /** Product limit for the number of tries (the wait for an answer is in EngineTimings). */
     static constexpr int kMaxTries = 5;
-
-    /** Tests shorten the wait for an answer; 0 restores kAnswerWaitMs. */
-    static void setAnswerWaitMsForTesting (int ms) noexcept;
-    static int answerWaitMs() noexcept;
 
 protected:
     /** toDevice: the send thread (its trace lines say "SEND"); the receive thread otherwise. */

@@ -5,6 +5,7 @@
 #include "protocol/ResultCodes.h"
 #include "pages/FlashingMessage.h"
 #include "pages/PageFrame.h"
+#include "pages/PageTimings.h"
 
 PatternView::PatternView()
     : View (juce::Identifier (kViewId)),
@@ -14,7 +15,7 @@ PatternView::PatternView()
     addAndMakeVisible (dataComponent.get());
     HidSequenceManager::getInstance()->addListener (dataComponent.get());
     dataComponent->refresh();
-    startTimer (kInfoIntervalMs);
+    startTimer (PageTimings::current().infoPollMs);
 }
 
 PatternView::~PatternView()

@@ -18,7 +18,6 @@ public:
     static constexpr const char* kTabName = "PATTERN";
     static constexpr int kTabIndex = 2;
     static constexpr int kBorder = 40;
-    static constexpr int kInfoIntervalMs = 1000;
 
     PatternView();
     ~PatternView() override;
