@@ -5,6 +5,7 @@
 # Seeds come from fuzz/corpus/<name>/; what a run finds grows build-fuzz/corpus/<name>/
 # (FUZZ_BUILD names another build folder).
 # A crash leaves its input in build-fuzz/crashes/ and the script exits non-zero.
+# The fuzzers run side by side, one per core (FUZZ_JOBS), each for its whole time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,21 +22,36 @@ if [ $# -gt 0 ]; then fuzzers=("$@"); fi
 cmake --build "$BUILD" -j "$(nproc)" --target "${fuzzers[@]/%/_fuzz}"
 
 mkdir -p "$BUILD/crashes"
-status=0
-for name in "${fuzzers[@]}"; do
+
+# run_fuzzer NAME: one fuzzer for its time; its output goes to $BUILD/NAME.log.
+run_fuzzer() {
+    local name=$1 exe corpus seeds=()
     exe=$(find "$BUILD/fuzz" -type f -name "${name}_fuzz" | head -n 1)
     corpus="$BUILD/corpus/$name"
     mkdir -p "$corpus"
-    seeds=()
     [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+    ASAN_OPTIONS=detect_leaks=1 "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$BUILD/$name.log"
+}
+
+JOBS=${FUZZ_JOBS:-$(nproc)}
+declare -A pids=()
+for name in "${fuzzers[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
     echo "=== $name: ${SECONDS_EACH}s"
-    if ! ASAN_OPTIONS=detect_leaks=1 "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 \
-            -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$BUILD/$name.log"; then
+    run_fuzzer "$name" &
+    pids[$name]=$!
+done
+
+status=0
+for name in "${fuzzers[@]}"; do
+    if wait "${pids[$name]}"; then
+        echo "=== $name"
+        grep -E "^stat::number_of_executed_units|^Done" "$BUILD/$name.log" || true
+    else
         tail -n 40 "$BUILD/$name.log"
         echo "FUZZER FAILED: $name"
         status=1
-    else
-        grep -E "^stat::number_of_executed_units|^Done" "$BUILD/$name.log" || true
     fi
 done
 exit $status

@@ -6,45 +6,90 @@
 # the Debian package is built and checked (scripts/package-check.sh). After the ASan
 # suite, the soak run goes twice for 60 s (scripts/soak.sh). Then every fuzzer
 # runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
-# FUZZ_SECONDS=0 skips them). Exits non-zero when anything fails.
+# FUZZ_SECONDS=0 skips them). Every build treats a warning in the project's own code as
+# an error. Ends with a table of how long each stage took, wall and CPU time, also when a
+# stage fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-
 JOBS=$(nproc)
+export QUILLBY_WERROR=ON
+# The compiler cache (CMakeLists.txt uses it when installed) keeps enough for every build
+# of the test command, so that a second run after a small change rebuilds in seconds.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 
-run_suite() {
+# stage NAME COMMAND...: runs the command and records its wall and CPU time.
+STAGE_NAMES=() STAGE_WALL=() STAGE_CPU=() STAGE_RESULT=()
+TEST_START=$SECONDS
+children_cpu_ticks() {
+    # utime + stime of the children this shell has waited for (fields 16 and 17).
+    local stat
+    stat=$(cat /proc/$$/stat)
+    stat=${stat##*) }
+    read -r -a f <<< "$stat"
+    echo $(( f[13] + f[14] ))
+}
+stage() {
+    local name=$1; shift
+    local start=$SECONDS cpu_start status=0
+    cpu_start=$(children_cpu_ticks)
+    echo "=== stage: $name"
+    "$@" || status=$?
+    STAGE_NAMES+=("$name")
+    STAGE_WALL+=($(( SECONDS - start )))
+    STAGE_CPU+=($(( ($(children_cpu_ticks) - cpu_start) / $(getconf CLK_TCK) )))
+    STAGE_RESULT+=("$([ $status -eq 0 ] && echo ok || echo "FAILED ($status)")")
+    return $status
+}
+print_stages() {
+    local status=$?
+    echo
+    echo "=== how long each stage took (wall and CPU seconds; $JOBS cores)"
+    printf '%-34s %7s %7s  %s\n' stage wall cpu result
+    local i
+    for i in "${!STAGE_NAMES[@]}"; do
+        printf '%-34s %7s %7s  %s\n' "${STAGE_NAMES[$i]}" "${STAGE_WALL[$i]}" "${STAGE_CPU[$i]}" "${STAGE_RESULT[$i]}"
+    done
+    printf '%-34s %7s\n' "total" $(( SECONDS - TEST_START ))
+    exit $status
+}
+trap print_stages EXIT
+
+configure() {
     local build=$1; shift
-    echo "=== $build: configure and build"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY= "$@"
-    cmake --build "$build" -j "$JOBS"
-    echo "=== $build: tests"
+}
+run_tests() {
     xvfb-run -a -s "-screen 0 1280x800x24" \
-        ctest --test-dir "$build" --output-on-failure -j "$JOBS"
+        ctest --test-dir "$1" --output-on-failure -j "$JOBS"
 }
 
-run_suite build-asan -DQUILLBY_SANITIZE=ON
+stage "setup (packages)" bash scripts/setup.sh
+
+stage "build-asan: configure" configure build-asan -DQUILLBY_SANITIZE=ON
+stage "build-asan: build" cmake --build build-asan -j "$JOBS"
+stage "build-asan: tests" run_tests build-asan
 
 # Random operations and faults against the simulator, in the ASan build just made: once
 # with a fixed seed, once with a fresh one (printed, so a failure can be repeated).
-echo "=== soak: 60 s with seed 20261213, then 60 s with a fresh seed"
-SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
-SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
-run_suite build-tsan -DQUILLBY_TSAN=ON
+stage "soak: seed 20261213, 60 s" env SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
+stage "soak: fresh seed, 60 s" env SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
+
+stage "build-tsan: configure" configure build-tsan -DQUILLBY_TSAN=ON
+stage "build-tsan: build" cmake --build build-tsan -j "$JOBS"
+stage "build-tsan: tests" run_tests build-tsan
 
 # The Windows build (MinGW-w64, Release) and its tests under Wine, including a byte-for-byte
 # comparison of quillby-cli's conversions with the Linux build's (QUILLBY_WINDOWS=0 skips it).
 if [ "${QUILLBY_WINDOWS:-1}" != 0 ]; then
-    echo "=== build-windows: cross-build and tests under Wine"
-    bash scripts/test-windows.sh build-windows build-asan/tools/cli/quillby-cli
+    stage "build-windows: build" env JOBS="$JOBS" bash scripts/build-windows.sh build-windows
+    stage "build-windows: tests under Wine" bash scripts/test-windows.sh build-windows build-asan/tools/cli/quillby-cli
 fi
 
 # The Debian package, built in Release and checked as a user's machine would meet it.
-bash scripts/package-check.sh build-package
+stage "package: build and check" bash scripts/package-check.sh build-package
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 if [ "$FUZZ_SECONDS" != 0 ]; then
-    echo "=== fuzzers: ${FUZZ_SECONDS}s each"
-    FUZZ_SECONDS=$FUZZ_SECONDS bash scripts/fuzz.sh
+    stage "fuzzers: build and ${FUZZ_SECONDS} s each" env FUZZ_SECONDS="$FUZZ_SECONDS" bash scripts/fuzz.sh
 fi
