@@ -59,9 +59,11 @@ configure() {
     local build=$1; shift
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY= "$@"
 }
+# Most tests spend their time waiting for a device or a window, not computing: two per
+# core keep the cores busy. Long binaries are split into shards (tests/CMakeLists.txt).
 run_tests() {
     xvfb-run -a -s "-screen 0 1280x800x24" \
-        ctest --test-dir "$1" --output-on-failure -j "$JOBS"
+        ctest --test-dir "$1" --output-on-failure -j "$(( JOBS * 2 ))"
 }
 
 stage "setup (packages)" bash scripts/setup.sh

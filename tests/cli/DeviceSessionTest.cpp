@@ -4,6 +4,7 @@
 #include "SimFixture.h"
 
 #include "DeviceSession.h"
+#include "SessionTimings.h"
 #include "RecordingListener.h"
 #include "devicelink/engine/EngineTimings.h"
 #include "devicelink/engine/HidTransferThread.h"
@@ -33,6 +34,16 @@ struct SilenceMoment
 class DeviceSessionTest : public SimFixture
 {
 protected:
+    /** A run gives up after a shorter silence than the program's (still long beside any
+        answer of a device that answers, under the sanitizers too). */
+    static quillby::cli::SessionTimingValues testTimings()
+    {
+        quillby::cli::SessionTimingValues t;
+        t.silenceLimitMs = 5000;
+        return t;
+    }
+    ScopedTimings<quillby::cli::SessionTimingValues> sessionTimings { testTimings() };
+
     /** Starts the device and opens a session on it, connected, without progress bars. */
     std::unique_ptr<cli::DeviceSession> connectedSession()
     {

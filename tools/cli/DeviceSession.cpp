@@ -1,5 +1,7 @@
 #include "DeviceSession.h"
 
+#include "SessionTimings.h"
+
 #include "devicelink/hid/VirtualDeviceTransport.h"
 #include "infra/Environment.h"
 #include "infra/Log.h"
@@ -79,7 +81,7 @@ bool DeviceSession::interrupted() noexcept
 
 bool DeviceSession::connect()
 {
-    const auto limit = juce::Time::getMillisecondCounter() + (juce::uint32) kConnectLimitMs;
+    const auto limit = juce::Time::getMillisecondCounter() + (juce::uint32) SessionTimings::current().connectLimitMs;
     while (! manager->isConnected() && ! interrupted() && juce::Time::getMillisecondCounter() < limit)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     return manager->isConnected();
@@ -145,6 +147,7 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
 
     Event result { "noAnswer", 0, {} };
     auto lastActivity = juce::Time::getMillisecondCounter();
+    const auto silenceLimitMs = (juce::uint32) SessionTimings::current().silenceLimitMs;
     double lastProgress = -1.0;
     for (bool done = false; ! done;)
     {
@@ -192,7 +195,7 @@ DeviceSession::Event DeviceSession::run (const std::function<void()>& request, c
         }
         if (! progressLabel.empty())
             drawProgress (progressLabel, progress);
-        if (! done && now - lastActivity > (juce::uint32) kSilenceLimitMs)
+        if (! done && now - lastActivity > silenceLimitMs)
         {
             // Left current, the request would hold back every later one until the device
             // was unplugged, and a transfer the device left half done would keep the engine

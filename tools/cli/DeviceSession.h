@@ -65,10 +65,6 @@ public:
     /** True once Ctrl+C asked for a cancel (it may have come too late to stop anything). */
     static bool interrupted() noexcept;
 
-    /** Quiet seconds after which a run gives up. */
-    static constexpr int kSilenceLimitMs = 20000;
-    static constexpr int kConnectLimitMs = 5000;
-
 private:
     void add (Event e);
     /** Between runs, events are discarded as they come; either way the ones no run
