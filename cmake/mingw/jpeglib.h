@@ -6,6 +6,7 @@
 // the library's layout (unsigned char, as the library itself was built).
 #ifndef QUILLBY_JPEGLIB_FRONT_H
 #define QUILLBY_JPEGLIB_FRONT_H
+#pragma GCC system_header // a library's header: #include_next is a GCC extension -Wpedantic names
 typedef unsigned char boolean;
 #include_next <jpeglib.h>
 #endif

@@ -9,6 +9,7 @@
 #include "FuzzDeviceTransport.h"
 #include "common/FuzzSupport.h"
 #include "devicelink/engine/HidDeviceManager.h"
+#include "devicelink/engine/EngineTimings.h"
 #include "devicelink/engine/HidTransferThread.h"
 #include "devicelink/hid/HidManager.h"
 
@@ -50,8 +51,10 @@ struct Harness
         });
         // Every try of a wait for an answer ends quickly, so an unfinished handshake
         // gives up within a few milliseconds.
-        HidTransferThread::setAnswerWaitMsForTesting (1);
-        HidDeviceManager::setPollIntervalMsForTesting (5);
+        EngineTimingValues timings;
+        timings.answerWaitMs = 1;
+        timings.pollIntervalMs = 5;
+        EngineTimings::use (timings);
         engine = HidDeviceManager::getInstance();
         engine->setListener (&listener);
         for (int i = 0; i < 2000 && ! listener.connected.load(); ++i)

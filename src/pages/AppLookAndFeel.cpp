@@ -46,15 +46,14 @@ void AppLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar,
         g.setColour (stripeColour.withAlpha (0.5f));
         g.fillRect (0, 0, width, height);
 
-        const float stripeWidth = static_cast<float> (height);
+        const float h = static_cast<float> (height);
+        const float stripeWidth = h;
         const float period = stripeWidth * 2.0f;
         const float shift = static_cast<float> (juce::Time::getMillisecondCounter() / 15 % static_cast<juce::uint32> (period));
 
         juce::Path stripes;
-        for (float x = shift - period - height; x < width + period; x += period)
-            stripes.addQuadrilateral (x, 0.0f, x + stripeWidth, 0.0f,
-                                      x + stripeWidth - height, static_cast<float> (height),
-                                      x - height, static_cast<float> (height));
+        for (float x = shift - period - h; x < static_cast<float> (width) + period; x += period)
+            stripes.addQuadrilateral (x, 0.0f, x + stripeWidth, 0.0f, x + stripeWidth - h, h, x - h, h);
 
         g.setColour (stripeColour);
         g.reduceClipRegion (0, 0, width, height);
@@ -64,7 +63,7 @@ void AppLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar,
     if (textToShow.isNotEmpty())
     {
         g.setColour (juce::Colours::black);
-        g.setFont (height * 0.6f);
+        g.setFont (static_cast<float> (height) * 0.6f);
         g.drawText (textToShow, 0, 0, width, height, juce::Justification::centred, false);
     }
 }

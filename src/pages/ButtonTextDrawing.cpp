@@ -13,7 +13,7 @@ void drawStandardButtonText (juce::Graphics& g,
 
     const int width = button.getWidth();
     const int height = button.getHeight();
-    const int yIndent = std::min (4, juce::roundToInt (height * 0.3f));
+    const int yIndent = std::min (4, juce::roundToInt (static_cast<float> (height) * 0.3f));
     const int cornerSize = std::min (width, height) / 2;
     const int fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
     const int leftIndent = std::min (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));

@@ -16,6 +16,7 @@ namespace
 {
     std::atomic<int> interrupts { 0 };
 
+    extern "C" void onInterrupt (int);
     extern "C" void onInterrupt (int)
     {
         // The first Ctrl+C asks for a cancel; the second ends the program the usual way.

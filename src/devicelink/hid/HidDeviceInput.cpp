@@ -4,8 +4,8 @@
 
 namespace corio
 {
-HidDeviceInput::HidDeviceInput (HidDevice::Ptr d, HidInputCallback* cb)
-    : deviceId (d->getDeviceId()), device (std::move (d)), callback (cb)
+HidDeviceInput::HidDeviceInput (HidDevice::Ptr d)
+    : deviceId (d->getDeviceId()), device (std::move (d))
 {
 }
 

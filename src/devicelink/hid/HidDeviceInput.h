@@ -10,7 +10,8 @@ namespace corio
 class HidDeviceInput : public HidInput
 {
 public:
-    HidDeviceInput (HidDevice::Ptr device, HidInputCallback* callback);
+    /** The device delivers its packets to the callback it was given with setInput. */
+    explicit HidDeviceInput (HidDevice::Ptr device);
     /** Detaches from the device under its lock, then releases the device's channels. */
     ~HidDeviceInput() override;
 
@@ -27,6 +28,5 @@ public:
 private:
     const juce::String deviceId;
     HidDevice::Ptr device;
-    HidInputCallback* const callback;
 };
 } // namespace corio

@@ -258,7 +258,7 @@ std::unique_ptr<HidInput> HidManager::openInput (const juce::String& deviceId, H
     auto device = findDevice (deviceId);
     if (device == nullptr)
         return nullptr;
-    auto input = std::make_unique<HidDeviceInput> (device, callback);
+    auto input = std::make_unique<HidDeviceInput> (device);
     device->setInput (callback, input.get());
     return input;
 }

@@ -16,10 +16,10 @@ struct DevicePeer::Command
 {
     enum Kind
     {
-        sendBlock,
-        sendRaw,
-        close
-    } kind = sendBlock;
+        block,
+        rawPacket,
+        closeLink
+    } kind = block;
     std::uint8_t dataType = 0;
     std::vector<std::uint8_t> bytes;
     Packet packet {};
@@ -107,7 +107,7 @@ void DevicePeer::post (Command command)
 void DevicePeer::sendBlock (std::uint8_t dataType, std::vector<std::uint8_t> bytes)
 {
     Command c;
-    c.kind = Command::sendBlock;
+    c.kind = Command::block;
     c.dataType = dataType;
     c.bytes = std::move (bytes);
     post (std::move (c));
@@ -116,7 +116,7 @@ void DevicePeer::sendBlock (std::uint8_t dataType, std::vector<std::uint8_t> byt
 void DevicePeer::sendRawPacket (const Packet& packet)
 {
     Command c;
-    c.kind = Command::sendRaw;
+    c.kind = Command::rawPacket;
     c.packet = packet;
     post (std::move (c));
 }
@@ -124,7 +124,7 @@ void DevicePeer::sendRawPacket (const Packet& packet)
 void DevicePeer::closeConnection()
 {
     Command c;
-    c.kind = Command::close;
+    c.kind = Command::closeLink;
     post (std::move (c));
 }
 
@@ -206,12 +206,12 @@ void DevicePeer::runCommands()
     {
         switch (c.kind)
         {
-            case Command::sendBlock: sendQueue.emplace_back (c.dataType, std::move (c.bytes)); break;
-            case Command::sendRaw:
+            case Command::block: sendQueue.emplace_back (c.dataType, std::move (c.bytes)); break;
+            case Command::rawPacket:
                 if (socket->isConnected())
                     transmit (c.packet);
                 break;
-            case Command::close: dropConnection(); break;
+            case Command::closeLink: dropConnection(); break;
         }
     }
 }
