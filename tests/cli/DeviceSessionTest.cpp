@@ -34,12 +34,14 @@ struct SilenceMoment
 class DeviceSessionTest : public SimFixture
 {
 protected:
-    /** A run gives up after a shorter silence than the program's (still long beside any
-        answer of a device that answers, under the sanitizers too). */
+    /** A run gives up after a shorter silence than the program's. It stays twice as long
+        as the engine's own give-up in a block (its tries of kAnswerWaitMs each), so that,
+        as with the program's limit, a silence in the middle of an answer is the engine's
+        to end. */
     static quillby::cli::SessionTimingValues testTimings()
     {
         quillby::cli::SessionTimingValues t;
-        t.silenceLimitMs = 5000;
+        t.silenceLimitMs = 2 * HidTransferThread::kMaxTries * kAnswerWaitMs;
         return t;
     }
     ScopedTimings<quillby::cli::SessionTimingValues> sessionTimings { testTimings() };
