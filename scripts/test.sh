@@ -4,7 +4,8 @@
 # under a virtual X server (the user manual's PDF is built and checked there too). Then
 # the Windows tree is cross-built and tested under Wine (scripts/test-windows.sh), and
 # the Debian package is built and checked (scripts/package-check.sh). After the ASan
-# suite, the soak run goes twice for 60 s (scripts/soak.sh). Then every fuzzer
+# suite, the soak run goes twice for 60 s (scripts/soak.sh) while the ThreadSanitizer tree
+# builds, and the Wine tests run while the package builds. Then every fuzzer
 # runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
 # FUZZ_SECONDS=0 skips them). Every build treats a warning in the project's own code as
 # an error. Ends with a table of how long each stage took, wall and CPU time, also when a
@@ -18,13 +19,14 @@ export QUILLBY_WERROR=ON
 # of the test command, so that a second run after a small change rebuilds in seconds.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 
-# stage NAME COMMAND...: runs the command and records its wall and CPU time.
+# stage NAME COMMAND...: runs the command and records its wall and CPU time (the CPU time of
+# a stage beside it that ended meanwhile counts in too).
 STAGE_NAMES=() STAGE_WALL=() STAGE_CPU=() STAGE_RESULT=()
 TEST_START=$SECONDS
 children_cpu_ticks() {
-    # utime + stime of the children this shell has waited for (fields 16 and 17).
+    # utime + stime of the children that shell $1 has waited for (fields 16 and 17).
     local stat
-    stat=$(cat /proc/$$/stat)
+    stat=$(cat "/proc/$1/stat")
     stat=${stat##*) }
     read -r -a f <<< "$stat"
     echo $(( f[13] + f[14] ))
@@ -32,17 +34,48 @@ children_cpu_ticks() {
 stage() {
     local name=$1; shift
     local start=$SECONDS cpu_start status=0
-    cpu_start=$(children_cpu_ticks)
+    cpu_start=$(children_cpu_ticks $$)
     echo "=== stage: $name"
     "$@" || status=$?
     STAGE_NAMES+=("$name")
     STAGE_WALL+=($(( SECONDS - start )))
-    STAGE_CPU+=($(( ($(children_cpu_ticks) - cpu_start) / $(getconf CLK_TCK) )))
+    STAGE_CPU+=($(( ($(children_cpu_ticks $$) - cpu_start) / $(getconf CLK_TCK) )))
     STAGE_RESULT+=("$([ $status -eq 0 ] && echo ok || echo "FAILED ($status)")")
     return $status
 }
+# stage_beside NAME COMMAND...: starts a stage that mostly waits (a soak, tests under Wine)
+# beside the next ones; its output is shown, and its times recorded, at stage_join.
+BESIDE_PID= BESIDE_FILE=
+stage_beside() {
+    local name=$1; shift
+    BESIDE_FILE=$(mktemp)
+    (
+        trap - EXIT
+        me=$BASHPID
+        start=$SECONDS cpu_start=$(children_cpu_ticks "$me") status=0
+        "$@" > "$BESIDE_FILE.log" 2>&1 || status=$?
+        echo "$name|$(( SECONDS - start ))|$(( ($(children_cpu_ticks "$me") - cpu_start) / $(getconf CLK_TCK) ))|$status" > "$BESIDE_FILE"
+        exit $status
+    ) &
+    BESIDE_PID=$!
+    echo "=== stage: $name (beside the next stages)"
+}
+stage_join() {
+    local status=0 name wall cpu result
+    wait "$BESIDE_PID" || status=$?
+    echo "=== stage: $(cut -d'|' -f1 "$BESIDE_FILE") (its output)"
+    cat "$BESIDE_FILE.log"
+    IFS='|' read -r name wall cpu result < "$BESIDE_FILE"
+    STAGE_NAMES+=("$name (beside)") STAGE_WALL+=("$wall") STAGE_CPU+=("$cpu")
+    STAGE_RESULT+=("$([ "$result" = 0 ] && echo ok || echo "FAILED ($result)")")
+    rm -f "$BESIDE_FILE" "$BESIDE_FILE.log"
+    BESIDE_PID=
+    return $status
+}
+
 print_stages() {
     local status=$?
+    if [ -n "$BESIDE_PID" ]; then kill "$BESIDE_PID" 2>/dev/null || true; fi
     echo
     echo "=== how long each stage took (wall and CPU seconds; $JOBS cores)"
     printf '%-34s %7s %7s  %s\n' stage wall cpu result
@@ -73,23 +106,30 @@ stage "build-asan: build" cmake --build build-asan -j "$JOBS"
 stage "build-asan: tests" run_tests build-asan
 
 # Random operations and faults against the simulator, in the ASan build just made: once
-# with a fixed seed, once with a fresh one (printed, so a failure can be repeated).
-stage "soak: seed 20261213, 60 s" env SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
-stage "soak: fresh seed, 60 s" env SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
+# with a fixed seed, once with a fresh one (printed, so a failure can be repeated). The soak
+# mostly waits for its device, so it runs while the ThreadSanitizer tree builds.
+soaks() {
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
+}
+stage_beside "soak: seed 20261213, then a fresh seed, 60 s each" soaks
 
 stage "build-tsan: configure" configure build-tsan -DQUILLBY_TSAN=ON
 stage "build-tsan: build" cmake --build build-tsan -j "$JOBS"
+stage_join
 stage "build-tsan: tests" run_tests build-tsan
 
 # The Windows build (MinGW-w64, Release) and its tests under Wine, including a byte-for-byte
 # comparison of quillby-cli's conversions with the Linux build's (QUILLBY_WINDOWS=0 skips it).
 if [ "${QUILLBY_WINDOWS:-1}" != 0 ]; then
     stage "build-windows: build" env JOBS="$JOBS" bash scripts/build-windows.sh build-windows
-    stage "build-windows: tests under Wine" bash scripts/test-windows.sh build-windows build-asan/tools/cli/quillby-cli
+    # They mostly wait (Wine, the simulated device), so they run while the package builds.
+    stage_beside "build-windows: tests under Wine" bash scripts/test-windows.sh build-windows build-asan/tools/cli/quillby-cli
 fi
 
 # The Debian package, built in Release and checked as a user's machine would meet it.
 stage "package: build and check" bash scripts/package-check.sh build-package
+if [ -n "$BESIDE_PID" ]; then stage_join; fi
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 if [ "$FUZZ_SECONDS" != 0 ]; then
