@@ -3,6 +3,7 @@
 #include "infra/Environment.h"
 
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "SimDevice.h"
 #include "app/AppLifecycle.h"
 #include "app/MainContentComponent.h"
@@ -80,6 +81,7 @@ protected:
 
     bool connected() const { return content->getConnectionText() == "Connected"; }
 
+    quillby::test::TestPace testPace; // before the window: its pages read the timings
     TempFolder folder;
     std::string socketPath;
     std::unique_ptr<quillby::sim::SimDevice> device;

@@ -15,22 +15,6 @@
 
 namespace quillby::test
 {
-PageTimingValues TransferPageFixture::testPageTimings()
-{
-    PageTimingValues t;
-    t.infoPollMs = 200; // leaves the request layer idle between questions
-    t.progressPollMs = 50;
-    t.progressLingerMs = 100;
-    return t;
-}
-
-EngineTimingValues TransferPageFixture::testEngineTimings()
-{
-    EngineTimingValues t;
-    t.pollIntervalMs = 50; // a plug or an unplug is seen at once
-    return t;
-}
-
 void TransferPageFixture::SetUp()
 {
     socketPath = (folder / "device.sock").getFullPathName().toStdString();

@@ -7,10 +7,9 @@
 
 #include "SimDevice.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "app/MainContentComponent.h"
 #include "app/MainWindow.h"
-#include "devicelink/engine/EngineTimings.h"
-#include "pages/PageTimings.h"
 #include "pages/ChordsetView.h"
 #include "pages/ProjectView.h"
 
@@ -85,12 +84,7 @@ protected:
     static juce::String itemWord (Kind kind) { return kind == Kind::project ? "project" : "chord set"; }
     static juce::String extension (Kind kind) { return kind == Kind::project ? ".prj" : ".chs"; }
 
-    /** The pages and the engine at test pace: the same code, with shorter waits. */
-    static PageTimingValues testPageTimings();
-    static EngineTimingValues testEngineTimings();
-
-    ScopedTimings<PageTimingValues> pageTimings { testPageTimings() };
-    ScopedTimings<EngineTimingValues> engineTimings { testEngineTimings() };
+    TestPace testPace;
     TempFolder folder;
     std::string socketPath;
     juce::File stateFolder;

@@ -6,6 +6,7 @@
 // files the test chooses.
 #include "RecordingListener.h"
 #include "SimFixture.h"
+#include "TestTimings.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pattern/page/PatternView.h"
 
@@ -49,6 +50,7 @@ protected:
     /** The file quillby-cli renders from the device's current pattern for that many bars. */
     juce::File renderedByCli (int bars);
 
+    ScopedTimings<PageTimingValues> pageTimings { testPageTimings() }; // the engine's: SimFixture
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<PatternView> view;
     HidSequenceManager* manager = nullptr;
