@@ -231,10 +231,12 @@ TEST_F (EngineFaultTest, DeviceThatGoesAwayMidTransferEndsItAtOnceAndReconnectio
         ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.connects.load() == connections && peer->isConnected(); }));
         const auto bytes = patternBytes (5000, 3);
         const auto sendsBefore = engineRecorder.sends().size();
+        const auto blocksBefore = peerRecorder.received().size();
         ASSERT_TRUE (engine->send (0x05, toBlock (bytes)));
         ASSERT_TRUE (pumpUntil ([&] { return engineRecorder.sends().size() == sendsBefore + 1; }));
         EXPECT_EQ (engineRecorder.sends().back(), HidDeviceManager::kResultSuccess);
-        ASSERT_FALSE (peerRecorder.received().empty());
+        // The device gives its verdict before it hands the block on.
+        ASSERT_TRUE (waitUntil ([&] { return peerRecorder.received().size() == blocksBefore + 1; }));
         EXPECT_TRUE (peerRecorder.received().back().bytes == bytes);
         const auto receivesBefore = engineRecorder.receives().size();
         peer->sendBlock (0x86, bytes);

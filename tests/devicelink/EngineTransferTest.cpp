@@ -24,6 +24,9 @@ TEST_P (EngineTransferTest, BlockTravelsToTheDeviceByteExact)
     ASSERT_TRUE (pumpUntil ([this] { return engineRecorder.sends().size() == 1; }, kBigTransferLimitMs));
     EXPECT_EQ (engineRecorder.sends()[0], HidDeviceManager::kResultSuccess);
     EXPECT_DOUBLE_EQ (engine->getSendProgress(), 1.0);
+    // The device gives its verdict before it hands the block on: the engine can hear the
+    // verdict before the peer's recorder has the block.
+    ASSERT_TRUE (waitUntil ([this] { return peerRecorder.received().size() == 1; }));
     const auto received = peerRecorder.received();
     ASSERT_EQ (received.size(), 1u);
     EXPECT_EQ (received[0].dataType, 0x05);
