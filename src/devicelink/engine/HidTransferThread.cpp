@@ -64,7 +64,6 @@ HidDeviceManager::IHidDeviceManagerListener* HidTransferThread::listenerOrTrace(
     return listener;
 }
 
-
 void HidTransferThread::shutdownThread()
 {
     signalThreadShouldExit();
@@ -133,10 +132,11 @@ void HidTransferThread::discardStoredPacket()
 std::optional<int> HidTransferThread::waitForPacket (const std::function<bool (const std::uint8_t*)>& accept,
                                                     hidpacket::Packet& out, HidDeviceManager::eResult whenTriesExhausted)
 {
+    const int answerWaitMs = EngineTimings::current().answerWaitMs;
     int tries = 0;
     while (tries < kMaxTries)
     {
-        const bool signalled = event.wait (EngineTimings::current().answerWaitMs);
+        const bool signalled = event.wait (answerWaitMs);
         if (threadShouldExit())
             return kTransferExiting;
         if (isAbandoned())
