@@ -3,6 +3,7 @@
 #include "devicelink/engine/HidDeviceManager.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/ThreadChecks.h"
+#include "pages/AppProgressWindow.h"
 #include "storage/DirectorySettingManager.h"
 
 namespace app
@@ -20,6 +21,8 @@ void startServices()
 void stopDeviceLink()
 {
     QVT_ASSERT_MESSAGE_THREAD
+    // A transfer's progress window watches the request layer's flags from its own thread.
+    AppProgressWindow::closeAll();
     auto* engine = HidDeviceManager::getInstance();
     engine->stop();
     HidDeviceManager::deleteInstance();

@@ -8,7 +8,7 @@ namespace app
     listener, which starts the device poll), then loads the directory setting. */
 void startServices();
 
-/** Stops the poll, clears the engine's listener and deletes the engine, then deletes the
+/** Closes any open progress window, stops the poll, clears the engine's listener and deletes the engine, then deletes the
     request layer, whose threads stop with it. Called before the main window goes: the
     window's components are the request layer's listeners, which it calls from its own
     threads, and they must not be deleted while one of those calls can still come. What is

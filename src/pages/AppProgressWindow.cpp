@@ -24,9 +24,30 @@ AppProgressWindow::AppProgressWindow (const juce::String& title,
                 button->clearShortcuts();
 
     setStatusMessage (statusMessage);
+    openWindows().add (this);
 }
 
-AppProgressWindow::~AppProgressWindow() = default;
+AppProgressWindow::~AppProgressWindow()
+{
+    // The base class stops the poll thread after this body; it is told to stop first so
+    // that it stops touching the flags before they can go.
+    stopThread (kCancelTimeoutMs);
+    openWindows().removeFirstMatchingValue (this);
+}
+
+juce::Array<AppProgressWindow*>& AppProgressWindow::openWindows()
+{
+    // Message thread only, like the windows themselves.
+    static juce::Array<AppProgressWindow*> windows;
+    return windows;
+}
+
+void AppProgressWindow::closeAll()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    while (! openWindows().isEmpty())
+        delete openWindows().getLast();
+}
 
 void AppProgressWindow::launch()
 {

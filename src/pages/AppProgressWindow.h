@@ -31,10 +31,17 @@ public:
         ends, so create it with new and do not touch it after it has finished. */
     void launch();
 
+    /** Stops and deletes every progress window still open, without calling their cancel
+        requests. The application calls this before it deletes the request layer, whose
+        progress value and finished flag the windows' threads read and write. */
+    static void closeAll();
+
     void run() override;
     void threadComplete (bool userPressedCancel) override;
 
 private:
+    static juce::Array<AppProgressWindow*>& openWindows();
+
     const std::atomic<double>* const progressSource;
     std::atomic<bool>* const finishedFlag;
     const std::function<void()> cancelRequest;

@@ -37,7 +37,7 @@ protected:
     ~MainContentTest() override
     {
         // The application's shut-down order, then what the framework would delete.
-        app::stopDeviceLink();
+        stopDeviceLink();
         window = nullptr;
         ListModelSingletons::deleteAll();
         device = nullptr;
@@ -64,6 +64,16 @@ protected:
         return nullptr;
     }
 
+    /** The box that says this, among the open ones (a progress window may be open too). */
+    static juce::AlertWindow* findAlertWindowSaying (const juce::String& text)
+    {
+        for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                if (alertText (alert) == text)
+                    return alert;
+        return nullptr;
+    }
+
     // The box's text, as it gives it to screen readers ("<title>. <text>").
     static juce::String alertText (juce::AlertWindow* alert)
     {
@@ -79,6 +89,13 @@ protected:
         }
     }
 
+    void stopDeviceLink()
+    {
+        if (! linkStopped)
+            app::stopDeviceLink();
+        linkStopped = true;
+    }
+
     bool connected() const { return content->getConnectionText() == "Connected"; }
 
     quillby::test::TestPace testPace; // before the window: its pages read the timings
@@ -87,6 +104,7 @@ protected:
     std::unique_ptr<quillby::sim::SimDevice> device;
     std::unique_ptr<MainWindow> window;
     MainContentComponent* content = nullptr;
+    bool linkStopped = false;
 };
 } // namespace
 
@@ -195,8 +213,28 @@ TEST_F (MainContentTest, TransferFailureDuringAnExportQueryOpensAWarningBox)
     project.replaceWithData (block.getData(), block.getSize());
 
     HidSequenceManager::getInstance()->requestQueryExportableProject (project, 1);
-    ASSERT_TRUE (pumpUntil ([] { return findAlertWindow() != nullptr; }, 30000));
-    EXPECT_EQ (alertText (findAlertWindow()), "Communication Error (0011)");
+    EXPECT_TRUE (pumpUntil ([] { return findAlertWindowSaying ("Communication Error (0011)") != nullptr; }, 30000));
+}
+
+TEST_F (MainContentTest, ShutDownDuringATransferClosesItsProgressWindowFirst)
+{
+    quillby::sim::FaultSettings faults;
+    faults.packetDelayMs = 200; // the transfer is still running when the program ends
+    startDevice (faults);
+    ASSERT_TRUE (pumpUntil ([this] { return connected(); }, kConnectMs));
+
+    const auto project = folder / "song.prj";
+    juce::MemoryBlock block (4096, true);
+    static_cast<unsigned char*> (block.getData())[0] = 0x83;
+    static_cast<unsigned char*> (block.getData())[1] = 0x49;
+    project.replaceWithData (block.getData(), block.getSize());
+
+    HidSequenceManager::getInstance()->requestQueryExportableProject (project, 1);
+    ASSERT_TRUE (pumpUntil ([] { return findAlertWindowSaying ("Transferring...") != nullptr; }, 30000));
+    // The program ends here: the window's poll thread must be
+    // gone before the request layer whose flags it reads (the sanitizers see it otherwise).
+    stopDeviceLink();
+    EXPECT_EQ (findAlertWindow(), nullptr);
 }
 
 TEST_F (MainContentTest, ShutDownWithADeviceConnected)

@@ -60,7 +60,10 @@ protected:
         EXPECT_TRUE (pumpUntil ([&] {
             if (auto* w = progressWindow(); w != nullptr && progressTitle != nullptr)
                 *progressTitle = w->getName();
-            return dataFiles (kind).size() == before.size() + 1;
+            // The file can land before the page has opened its window (which the request
+            // layer announces through the message queue), so wait for both.
+            return dataFiles (kind).size() == before.size() + 1
+                && (progressTitle == nullptr || progressTitle->isNotEmpty());
         }, kTransferMs)) << name;
         for (const auto& file : dataFiles (kind))
             if (! before.contains (file))
