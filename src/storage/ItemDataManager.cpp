@@ -94,7 +94,11 @@ bool ItemDataManager::appendToFile (const juce::File& file, const juce::MemoryBl
 
 juce::File ItemDataManager::finishImport()
 {
-    const auto dataDirectory = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+    return finishImport (DirectorySettingManager::getInstance()->getDataDirectoryFolder());
+}
+
+juce::File ItemDataManager::finishImport (const juce::File& dataDirectory)
+{
     if (dataDirectory == juce::File())
         return {};
 
@@ -116,7 +120,11 @@ juce::File ItemDataManager::finishImport()
 
 juce::String ItemDataManager::problemWritingImport() const
 {
-    const auto dataDirectory = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+    return problemWritingImport (DirectorySettingManager::getInstance()->getDataDirectoryFolder());
+}
+
+juce::String ItemDataManager::problemWritingImport (const juce::File& dataDirectory) const
+{
     if (dataDirectory == juce::File())
         return "no data directory is set";
     for (const auto& folder : { dataDirectory, temporaryFile.getParentDirectory() })

@@ -37,16 +37,20 @@ public:
     static bool appendToFile (const juce::File& file, const void* data, size_t size);
     static bool appendToFile (const juce::File& file, const juce::MemoryBlock& data);
 
-    /** Moves the temporary file into the data directory as
+    /** Moves the temporary file into the folder as
         <safe import name>_<%Y%m%d_%H%M%S><extension>, replacing a file of that name.
         The import name is reduced to its safe file-name form (ItemNames::safeFileStem),
-        so the file always lands directly inside the data directory.
+        so the file always lands directly inside the folder.
         Answers the created file, or File() when nothing was moved (the temporary file stays). */
+    juce::File finishImport (const juce::File& folder);
+    /** The same into the data directory. */
     juce::File finishImport();
 
-    /** Any thread: why an import could not be written (the data directory or the temporary
+    /** Any thread: why an import could not be written into the folder (it or the temporary
         folder missing and not creatable, or refusing a new file), naming the folder; an
         empty text when both take a file. Tries a file in each and removes it again. */
+    juce::String problemWritingImport (const juce::File& folder) const;
+    /** The same for the data directory ("no data directory is set" when there is none). */
     juce::String problemWritingImport() const;
 
     /** The name rules (itemname::isValidName). */

@@ -6,6 +6,7 @@
 #include "DemoContent.h"
 #include "storage/AppFolders.h"
 #include "storage/ChordsetDataManager.h"
+#include "storage/DirectorySettingManager.h"
 #include "storage/ProjectDataManager.h"
 
 #include <optional>
@@ -180,6 +181,31 @@ TEST_F (ImportExchangeTest, TemporaryFileThatCannotBeWrittenStopsTheDeviceAtOnce
         EXPECT_EQ (deviceLog.count ("<- 0x03 import project ("), 1) << "only the first import asked the device";
     }
     EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(174)");
+}
+
+TEST_F (ImportExchangeTest, AnImportIntoAnotherFolderLeavesTheDataDirectoryAndItsSettingAlone)
+{
+    startDevice();
+    connectRequestLayer();
+    const auto elsewhere = folder / "elsewhere";
+    ASSERT_TRUE (elsewhere.createDirectory());
+    EXPECT_EQ (run ([&] {
+        ChordsetDataManager::getInstance()->setImportName ("NEO SOUL");
+        manager->requestImportChordsetData (7, elsewhere);
+    }, "importChordset("), "importChordset(174)");
+    EXPECT_EQ (elsewhere.findChildFiles (juce::File::findFiles, false, "NEO SOUL_*.chs").size(), 1);
+    EXPECT_TRUE (dataFiles().isEmpty());
+    EXPECT_EQ (DirectorySettingManager::getInstance()->getDataDirectoryFolder(), dataDirectory);
+
+    // The folder named is the one checked: a blocked one is refused before the device is asked.
+    {
+        const FolderBlocked blocked (elsewhere);
+        EXPECT_EQ (run ([&] {
+            ProjectDataManager::getInstance()->setImportName ("SKETCH");
+            manager->requestImportProjectData (5, elsewhere);
+        }, "importProject("), "importProject(2008)");
+    }
+    EXPECT_EQ (deviceLog.count ("<- 0x03"), 0);
 }
 
 TEST_F (ImportExchangeTest, DataDirectoryThatCannotBeWrittenIsReportedBeforeTheDeviceIsAsked)

@@ -82,6 +82,10 @@ public:
     // Project and chord-set imports, device to computer (ImportRequests.cpp).
     void requestImportProjectData (std::uint8_t number);
     void requestImportChordsetData (std::uint8_t number);
+    /** The same into the folder given rather than the data directory (which the command
+        line leaves as the user set it). */
+    void requestImportProjectData (std::uint8_t number, const juce::File& folder);
+    void requestImportChordsetData (std::uint8_t number, const juce::File& folder);
 
     // The device's current pattern, to a MIDI file and from one (PatternRequests.cpp).
     void requestGetPatternInfo();
@@ -141,7 +145,7 @@ private:
     void onListAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
     /** The kind whose query, import or export has this data type. */
     static const ItemKind& kindOf (std::uint8_t dataType);
-    void requestImport (const ItemKind& kind, std::uint8_t number);
+    void requestImport (const ItemKind& kind, std::uint8_t number, const juce::File& folder);
     void onImportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void requestQueryExportable (const ItemKind& kind, const juce::File& file, const juce::MemoryBlock& payload);
     /** True (the kind's read-file error reported) when the file is not a whole file of the
@@ -183,6 +187,7 @@ private:
         std::atomic<int> expectedBlocks { 0 }; ///< further blocks announced by block 0
         std::atomic<int> receivedBlocks { 0 };
         std::uint8_t index = 0;
+        juce::File folder;               ///< task thread: where the item's file goes
         bool firstBlockReceived = false; ///< task thread
         bool writeFailed = false;        ///< task thread: the temporary file is not whole
     };

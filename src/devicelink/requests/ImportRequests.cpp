@@ -2,13 +2,15 @@
 // sends block 0 (and, for a project, its further "se" blocks), the computer answers each
 // with a verdict (item number, 1 = taken, 2 = stop), and a final one-byte status ends the
 // exchange. Blocks collect in the data manager's temporary file, which becomes a file of
-// the data directory only when the whole item arrived and nothing was cancelled.
+// the target folder (the data directory unless the caller names another) only when the
+// whole item arrived and nothing was cancelled.
 #include "HidSequenceManager.h"
 
 #include "RequestCodes.h"
 #include "infra/Log.h"
 #include "protocol/ItemBlock.h"
 #include "storage/ChordsetDataManager.h"
+#include "storage/DirectorySettingManager.h"
 #include "storage/ProjectDataManager.h"
 
 namespace
@@ -33,10 +35,10 @@ namespace
         }
     }
 
-    /** Moves the finished temporary file into the data directory; 174, or kDataNotWritable. */
-    int takeIntoDataDirectory (ItemDataManager& data)
+    /** Moves the finished temporary file into the folder; 174, or kDataNotWritable. */
+    int takeIntoFolder (ItemDataManager& data, const juce::File& folder)
     {
-        if (data.finishImport() != juce::File())
+        if (data.finishImport (folder) != juce::File())
             return resultcode::kSuccess;
         data.deleteTemporaryFile();
         return resultcode::kDataNotWritable;
@@ -45,17 +47,27 @@ namespace
 
 void HidSequenceManager::requestImportProjectData (std::uint8_t number)
 {
-    requestImport (projectKind, number);
+    requestImport (projectKind, number, DirectorySettingManager::getInstance()->getDataDirectoryFolder());
 }
 
 void HidSequenceManager::requestImportChordsetData (std::uint8_t number)
 {
-    requestImport (chordsetKind, number);
+    requestImport (chordsetKind, number, DirectorySettingManager::getInstance()->getDataDirectoryFolder());
 }
 
-void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t number)
+void HidSequenceManager::requestImportProjectData (std::uint8_t number, const juce::File& folder)
 {
-    if (postedElsewhere ([this, &kind, number] { requestImport (kind, number); }))
+    requestImport (projectKind, number, folder);
+}
+
+void HidSequenceManager::requestImportChordsetData (std::uint8_t number, const juce::File& folder)
+{
+    requestImport (chordsetKind, number, folder);
+}
+
+void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t number, const juce::File& folder)
+{
+    if (postedElsewhere ([this, &kind, number, folder] { requestImport (kind, number, folder); }))
         return;
     auto& import = this->*kind.import;
     if (import.cancelRequested.load())
@@ -64,7 +76,7 @@ void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t numbe
         return;
     }
     // Better found out now than after the whole item crossed the cable.
-    if (const auto problem = kind.dataManager()->problemWritingImport(); problem.isNotEmpty())
+    if (const auto problem = kind.dataManager()->problemWritingImport (folder); problem.isNotEmpty())
     {
         infra::debugText ("Import refused: " + problem);
         finished = true;
@@ -73,6 +85,7 @@ void HidSequenceManager::requestImport (const ItemKind& kind, std::uint8_t numbe
     }
     import.active = true;
     import.index = number;
+    import.folder = folder;
     import.expectedBlocks = 0;
     import.receivedBlocks = 0;
     import.firstBlockReceived = false;
@@ -99,7 +112,7 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
     {
         // Only a whole item becomes a file: block 0 and every further block it
         // announced, each written, and no cancel on the way.
-        // A cancel, even one after the last block, keeps the file out of the data directory.
+        // A cancel, even one after the last block, keeps the file out of the folder.
         if (import.cancelRequested.load())
         {
             stopTimer (kImportProgressTimer);
@@ -110,7 +123,7 @@ void HidSequenceManager::onImportAnswer (const ItemKind& kind, const juce::Memor
         }
         const bool whole = import.firstBlockReceived && ! import.writeFailed
                            && import.receivedBlocks.load() == import.expectedBlocks.load();
-        const int code = whole ? takeIntoDataDirectory (data) : resultcode::kFailure;
+        const int code = whole ? takeIntoFolder (data, import.folder) : resultcode::kFailure;
         if (! whole)
             data.deleteTemporaryFile();
         stopTimer (kImportProgressTimer);
