@@ -79,6 +79,11 @@ TEST_F (TransferFlowTest, ImportWritesTheDeviceBytesAndListsTheFile)
         { Kind::project, 1, "HOUSE 124", "Import Project" },
         { Kind::chordset, 7, "NEO SOUL", "Import Chordset" },
     };
+    // A small item crosses in a few milliseconds: the progress window stays long enough
+    // after the end to be seen however busy the machine is.
+    auto lingering = testPageTimings();
+    lingering.progressLingerMs = 3000;
+    const ScopedTimings<PageTimingValues> pace (lingering);
     startDevice();
     openWindow();
     for (const auto& c : cases)
