@@ -13,11 +13,6 @@
 namespace
 {
 using CallTask = ComponentCallTask<MainContentComponent>;
-
-juce::String communicationError (int result)
-{
-    return "Communication Error (" + juce::String::formatted ("%04d", result) + ")";
-}
 } // namespace
 
 MainContentComponent::MainContentComponent()
@@ -106,22 +101,13 @@ void MainContentComponent::receiveErrorOccurred (std::uint8_t dataType, HidDevic
     showError (dataType, static_cast<int> (result));
 }
 
-MainContentComponent::ErrorDisplay MainContentComponent::errorDisplayFor (std::uint8_t dataType, int result)
+failuretext::Text MainContentComponent::errorDisplayFor (std::uint8_t dataType, int result)
 {
-    const auto digits = juce::String::formatted ("%04d", result);
-    switch (dataType)
-    {
-        case 0x00: return { ErrorDisplay::Kind::flashingMessage, {}, "Get Project Info | Communication Error (" + digits + ")" };
-        case 0x30: return { ErrorDisplay::Kind::flashingMessage, {}, "Get Pattern Info | Communication Error (" + digits + ")" };
-        case 0x01: return { ErrorDisplay::Kind::warningBox, "Delete Project", communicationError (result) };
-        case 0x02: return { ErrorDisplay::Kind::warningBox, "Rename Project", communicationError (result) };
-        case 0x03: case 0x04: case 0x05:
-        case 0x31: case 0x32: case 0x33:
-        case 0x80:
-            return { ErrorDisplay::Kind::warningBox, {}, communicationError (result) };
-        default:
-            return {}; // chord-set pages report their own failures
-    }
+    TransferItem item;
+    const auto request = failuretext::requestOf (dataType, item);
+    if (request == failuretext::Request::other || item == TransferItem::chordset)
+        return {}; // chord-set pages report their own failures
+    return failuretext::forLinkError (dataType, result);
 }
 
 void MainContentComponent::showError (std::uint8_t dataType, int result)
@@ -133,15 +119,15 @@ void MainContentComponent::showError (std::uint8_t dataType, int result)
     }
 
     const auto display = errorDisplayFor (dataType, result);
-    switch (display.kind)
+    switch (display.shown)
     {
-        case ErrorDisplay::Kind::flashingMessage:
-            FlashingMessage::getInstance()->setMessage (display.text);
+        case failuretext::Shown::statusLine:
+            FlashingMessage::getInstance()->setMessage (display.window);
             break;
-        case ErrorDisplay::Kind::warningBox:
-            showWarning ({ juce::MessageBoxIconType::WarningIcon, display.title, display.text });
+        case failuretext::Shown::warningBox:
+            showWarning ({ juce::MessageBoxIconType::WarningIcon, display.title, display.window });
             break;
-        case ErrorDisplay::Kind::none:
+        case failuretext::Shown::nothing:
             break;
     }
 }

@@ -5,6 +5,8 @@
 // over to the message thread before they touch anything here.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "pages/transfer/FailureTexts.h"
+
 #include <memory>
 
 #include "devicelink/requests/HidSequenceManagerListener.h"
@@ -38,15 +40,9 @@ public:
     /** The lamp's words as painted now. */
     juce::String getConnectionText() const;
 
-    /** How a transfer error is shown, by the failed request's data type. */
-    struct ErrorDisplay
-    {
-        enum class Kind { none, flashingMessage, warningBox };
-        Kind kind = Kind::none;
-        juce::String title;
-        juce::String text;
-    };
-    static ErrorDisplay errorDisplayFor (std::uint8_t dataType, int result);
+    /** How the main window shows a link error, by the failed request's data type: the
+        project and pattern requests' (the chord-set page shows its own). */
+    static failuretext::Text errorDisplayFor (std::uint8_t dataType, int result);
 
 private:
     void showError (std::uint8_t dataType, int result);

@@ -12,7 +12,7 @@ public:
     static constexpr const char* kTabName = "CHORDSET";
     static constexpr int kTabIndex = 1;
     static constexpr int kMaxNameLength = itemname::kMaxChordsetNameLength;
-    static constexpr int kMaxDeviceId = 99;
+    static constexpr int kMaxDeviceId = kMaxChordsetId;
 
     ChordsetView();
     ~ChordsetView() override;

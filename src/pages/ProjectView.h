@@ -12,7 +12,7 @@ public:
     static constexpr const char* kTabName = "PROJECT";
     static constexpr int kTabIndex = 0;
     static constexpr int kMaxNameLength = itemname::kMaxProjectNameLength;
-    static constexpr int kMaxDeviceId = 63;
+    static constexpr int kMaxDeviceId = kMaxProjectId;
 
     ProjectView();
     ~ProjectView() override;

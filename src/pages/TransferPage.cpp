@@ -7,20 +7,12 @@
 #include "PageTimings.h"
 #include "ShowWarning.h"
 #include "devicelink/requests/HidSequenceManager.h"
-#include "devicelink/requests/RequestCodes.h"
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
-#include "storage/ItemFileFormat.h"
-#include "protocol/ItemNameRules.h"
 #include "storage/ItemNames.h"
 
 namespace
 {
-// Data types of a kind, counted from its info request.
-constexpr int kDeleteOffset = 1;
-constexpr int kRenameOffset = 2;
-constexpr int kLastOffset = 5;
-
 const juce::Colour kTextColour (0xFF000000);
 const juce::Colour kGreyText (0xFF7D7D7D);
 
@@ -37,11 +29,12 @@ constexpr int kCounterWidth = 390;
 TransferPage::TransferPage (TransferKind k)
     : View (juce::Identifier (k.viewId)),
       kind (std::move (k)),
-      ops (kind.makeOps()),
+      controller (kind.item, makeTransferItemOps (kind.item)),
       pageLookAndFeel (kind.makePageLookAndFeel()),
       deviceListLookAndFeel (kind.makeDeviceListLookAndFeel()),
       pcListLookAndFeel (kind.makeComputerListLookAndFeel())
 {
+    controller.setDisplay (this);
     deviceList = kind.makeDeviceList();
     pcList = kind.makeComputerList();
     counterHolder.addChildComponent (counterLabel);
@@ -101,7 +94,7 @@ juce::StringArray TransferPage::capacityValues() const
     juce::StringArray texts;
     if (! HidSequenceManager::getInstance()->isConnected())
         return texts;
-    const auto values = ops->remainingCapacities();
+    const auto values = controller.operations().remainingCapacities();
     // The figures come from one answer: one unknown makes all of them unknown.
     const bool known = std::none_of (values.begin(), values.end(), [] (int v) { return v == -1; });
     for (const int v : values)
@@ -165,7 +158,7 @@ void TransferPage::onTransitioned (bool isNowCurrent)
 void TransferPage::timerCallback()
 {
     if (isCurrent && HidSequenceManager::getInstance()->isConnected())
-        ops->requestInfo();
+        controller.operations().requestInfo();
 }
 
 void TransferPage::refreshDeviceSide()
@@ -173,7 +166,8 @@ void TransferPage::refreshDeviceSide()
     JUCE_ASSERT_MESSAGE_THREAD
     const bool connected = HidSequenceManager::getInstance()->isConnected();
     deviceList->setEnabled (connected);
-    ops->forgetDeviceSide();
+    kind.clearDeviceList();
+    controller.operations().forgetCapacities();
     deviceList->refresh();
     setDeviceButtonsEnabled (connected);
     exportButton.setEnabled (connected);
@@ -198,7 +192,7 @@ void TransferPage::actionListenerCallback (const juce::String& message)
 void TransferPage::textEditorTextChanged (juce::TextEditor& editor)
 {
     counterLabel.setFont (juce::Font (static_cast<float> (kCounterFontHeight)));
-    counterLabel.setText ("(" + juce::String (editor.getText().length()) + "/" + juce::String (kind.maxNameLength) + ")",
+    counterLabel.setText ("(" + juce::String (editor.getText().length()) + "/" + juce::String (rules().maxNameLength) + ")",
                           juce::dontSendNotification);
 }
 
@@ -214,58 +208,28 @@ void TransferPage::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-// Texts
-
-juce::String TransferPage::busyOrError (int code)
-{
-    return code == resultcode::kBusy ? juce::String ("Quillby is busy.") : resultcode::communicationErrorText (code);
-}
-
-juce::String TransferPage::refusal (const juce::String& action, const juce::String& reason) const
-{
-    return "Could not " + action + " this " + kind.itemWord + ". " + reason;
-}
-
-void TransferPage::warn (const juce::String& boxTitle, const juce::String& message) const
-{
-    showWarning ({ juce::MessageBoxIconType::WarningIcon, boxTitle, message });
-}
-
-//==============================================================================
 // The user's actions
 
 void TransferPage::importFromDevice()
 {
-    selectedDeviceId = deviceList->getSelectedId();
-    const auto name = deviceList->getSelectedName();
-    if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, kind.maxDeviceId))
-        return;
-    ops->setImportName (name);
-    ops->requestImport (static_cast<std::uint8_t> (selectedDeviceId));
+    controller.importItem (deviceList->getSelectedId(), deviceList->getSelectedName(),
+                           DirectorySettingManager::getInstance()->getDataDirectoryFolder());
 }
 
 void TransferPage::exportToDevice()
 {
-    const auto name = pcList->getSelectedName();
     const auto path = pcList->getSelectedPath();
+    if (path.isEmpty())
+        return;
     const auto item = pcList->getSelectedItem();
-    const int patternCount = item ? item->patterns : -1;
-
-    if (path.isEmpty() || ! juce::File (path).existsAsFile())
-        return;
-    if (ops->nameExistsOnDevice (name))
-    {
-        warn ({}, "Could not load this " + kind.itemWord + ". A " + kind.itemWord + " with the same name already exists.");
-        return;
-    }
-    ops->requestQueryExport (juce::File (path), patternCount);
+    controller.exportFile (juce::File (path), pcList->getSelectedName(), item ? item->patterns : -1);
 }
 
 void TransferPage::renameOnDevice()
 {
     selectedDeviceId = deviceList->getSelectedId();
     originalName = ItemNames::displayText (deviceList->getSelectedName());
-    if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, kind.maxDeviceId))
+    if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, rules().maxDeviceId))
         return;
     openRenameDialog (RenameTarget::device, {});
 }
@@ -281,15 +245,16 @@ void TransferPage::renameOnComputer()
 
 void TransferPage::openRenameDialog (RenameTarget target, const juce::String& path)
 {
-    renameDialog = std::make_unique<juce::AlertWindow> (title ("Rename"), juce::String(), juce::MessageBoxIconType::NoIcon);
-    renameDialog->addTextEditor ("text", {}, kind.titleWord + " Name:");
+    renameDialog = std::make_unique<juce::AlertWindow> ("Rename " + juce::String (rules().titleWord), juce::String(),
+                                                        juce::MessageBoxIconType::NoIcon);
+    renameDialog->addTextEditor ("text", {}, juce::String (rules().titleWord) + " Name:");
     auto* editor = renameDialog->getTextEditor ("text");
     editor->setFont (juce::Font (static_cast<float> (kTextEditorFontHeight)));
     editor->setText (originalName, true);
     editor->addListener (this);
 
     counterLabel.setFont (juce::Font (static_cast<float> (kCounterFontHeight)));
-    counterLabel.setText ("(" + juce::String (originalName.length()) + "/" + juce::String (kind.maxNameLength) + ")",
+    counterLabel.setText ("(" + juce::String (originalName.length()) + "/" + juce::String (rules().maxNameLength) + ")",
                           juce::dontSendNotification);
     counterLabel.setVisible (true);
     counterHolder.setSize (kCounterWidth, kCounterFontHeight);
@@ -321,71 +286,27 @@ void TransferPage::renameDialogClosed (int result, RenameTarget target, const ju
         return;
     if (target == RenameTarget::computer && ! juce::File (path).existsAsFile())
         return;
-    if (! acceptNewName (newName) || newName == originalName)
-        return;
-
-    if (target == RenameTarget::device)
-        renameDeviceItem (newName);
-    else
-        renameComputerFile (juce::File (path), newName);
-}
-
-bool TransferPage::acceptNewName (const juce::String& newName)
-{
-    const auto boxTitle = title ("Rename");
-    if (newName.length() > kind.maxNameLength)
-        warn (boxTitle, "Please name " + kind.itemWord + " within " + juce::String (kind.maxNameLength) + " characters.");
-    else if (newName.isEmpty())
-        warn (boxTitle, "Please name " + kind.itemWord + " with at least one character.");
-    else if (! itemname::isValidName (newName))
-        warn (boxTitle, "A " + kind.itemWord
-                            + " name cannot contain double-byte characters and the following characters (./\\?*:\"<> | ~).");
-    else
-        return true;
-    return false;
-}
-
-juce::String TransferPage::deviceItemRefusal (const juce::String& action, int idNow) const
-{
-    if (! HidSequenceManager::getInstance()->isConnected())
-        return refusal (action, "Quillby is not connected.");
-    // The item in use is the one the dialog was opened for; existence counts for the item selected now.
-    if (ops->itemInUse() >= 0 && selectedDeviceId == ops->itemInUse())
-        return refusal (action, "The " + kind.itemWord + " is being used by Quillby.");
-    if (! ops->idExistsOnDevice (idNow))
-        return refusal (action, "The " + kind.itemWord + " does not exist.");
-    return {};
-}
-
-void TransferPage::renameDeviceItem (const juce::String& newName)
-{
-    // The list may have changed while the dialog was open: the item selected now counts.
-    const int idNow = deviceList->getSelectedId();
-    auto refused = deviceItemRefusal ("rename", idNow);
-    if (refused.isEmpty() && ops->nameExistsOnDevice (newName))
-        refused = refusal ("rename", "A " + kind.itemWord + " with the same name already exists.");
-
-    if (refused.isNotEmpty())
-        warn (title ("Rename"), refused);
-    else
-        ops->requestRename (static_cast<std::uint8_t> (idNow), newName);
-}
-
-void TransferPage::renameComputerFile (const juce::File& file, const juce::String& newName)
-{
-    if (! ItemFileFormat::writeNameField (file, newName))
+    if (const auto refused = controller.checkNewName (newName))
     {
-        warn (title ("Rename"), refusal ("rename", "The file is open in another program."));
+        showWarning (refused->text.title, refused->text.window);
         return;
     }
-    pcList->refresh();
+    if (newName == originalName)
+        return;
+
+    // The list may have changed while the dialog was open: the item selected now counts.
+    if (target == RenameTarget::device)
+        controller.renameDeviceItem (selectedDeviceId, deviceList->getSelectedId(), newName);
+    else
+        controller.renameComputerFile (juce::File (path), newName);
 }
 
 std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::String& name,
                                                                    std::function<void (TransferPage&)> onOk)
 {
     auto window = std::make_unique<juce::AlertWindow> (
-        title ("Delete"), "Deleting " + kind.itemWord + " " + ItemNames::displayText (name) + ". Are you sure?",
+        "Delete " + juce::String (rules().titleWord),
+        "Deleting " + juce::String (rules().itemWord) + " " + ItemNames::displayText (name) + ". Are you sure?",
         juce::MessageBoxIconType::QuestionIcon);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -404,19 +325,12 @@ void TransferPage::deleteOnDevice()
 {
     selectedDeviceId = deviceList->getSelectedId();
     const auto name = deviceList->getSelectedName();
-    if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, kind.maxDeviceId))
+    if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, rules().maxDeviceId))
         return;
     deviceDeleteConfirmation = nullptr;
-    deviceDeleteConfirmation = openConfirmation (name, [] (TransferPage& p) { p.deleteConfirmedOnDevice(); });
-}
-
-void TransferPage::deleteConfirmedOnDevice()
-{
-    const int idNow = deviceList->getSelectedId();
-    if (const auto refused = deviceItemRefusal ("delete", idNow); refused.isNotEmpty())
-        warn (title ("Delete"), refused);
-    else
-        ops->requestDelete (static_cast<std::uint8_t> (idNow));
+    deviceDeleteConfirmation = openConfirmation (name, [] (TransferPage& p) {
+        p.controller.deleteDeviceItem (p.selectedDeviceId, p.deviceList->getSelectedId());
+    });
 }
 
 void TransferPage::deleteOnComputer()
@@ -426,20 +340,7 @@ void TransferPage::deleteOnComputer()
     if (path.isEmpty() || ! juce::File (path).existsAsFile())
         return;
     pcDeleteConfirmation = nullptr;
-    pcDeleteConfirmation = openConfirmation (name, [path] (TransferPage& p) { p.deleteConfirmedOnComputer (path); });
-}
-
-void TransferPage::deleteConfirmedOnComputer (const juce::String& path)
-{
-    const juce::File file (path);
-    if (! file.existsAsFile())
-        return;
-    if (! file.deleteFile())
-    {
-        warn (title ("Delete"), refusal ("delete", "The file is open in another program."));
-        return;
-    }
-    pcList->refresh();
+    pcDeleteConfirmation = openConfirmation (name, [path] (TransferPage& p) { p.controller.deleteComputerFile (juce::File (path)); });
 }
 
 void TransferPage::chooseFolder()
@@ -482,14 +383,7 @@ void TransferPage::connectionChanged()
     // must never wait for the message thread, which may itself be waiting for it at shutdown.
     if (postedToMessageThread ([] (TransferPage& p) { p.connectionChanged(); }))
         return;
-
-    if (! HidSequenceManager::getInstance()->isConnected() && runningTransfer.isNotEmpty())
-    {
-        // The request layer has ended the transfer and closes its progress window; nothing
-        // of it was kept on either side, and the user must know it did not happen.
-        warn (runningTransfer, "The transfer did not finish. Quillby is no longer connected.");
-        runningTransfer.clear();
-    }
+    controller.connectionChanged (HidSequenceManager::getInstance()->isConnected());
     refreshDeviceSide();
 }
 
@@ -500,126 +394,57 @@ void TransferPage::sendErrorOccurred (std::uint8_t dataType, HidDeviceManager::e
 
 void TransferPage::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result)
 {
-    if (! kind.reportsLinkErrors || dataType < kind.infoDataType || dataType > kind.infoDataType + kLastOffset)
+    if (! kind.reportsLinkErrors)
         return;
     if (postedToMessageThread ([dataType, result] (TransferPage& p) { p.receiveErrorOccurred (dataType, result); }))
         return;
-
-    const int code = static_cast<int> (result);
-    const int offset = dataType - kind.infoDataType;
-    // A running transfer stays marked: when the error came from an unplug, the user is told
-    // that too once the connection is seen gone.
-    if (offset == 0)
-        FlashingMessage::getInstance()->setMessage ("Get " + kind.titleWord + " Info | " + resultcode::communicationErrorText (code));
-    else
-        warn (offset == kDeleteOffset ? title ("Delete") : offset == kRenameOffset ? title ("Rename") : juce::String(),
-              resultcode::communicationErrorText (code));
+    controller.linkErrorOccurred (dataType, static_cast<int> (result));
 }
 
-void TransferPage::infoResponsed (int code, bool changed)
+void TransferPage::handOn (std::function<void (TransferController&)> report)
 {
-    if (postedToMessageThread ([code, changed] (TransferPage& p) { p.infoResponsed (code, changed); }))
-        return;
-
-    if (code == resultcode::kSuccess)
-    {
-        FlashingMessage::getInstance()->setMessage ({});
-        if (changed)
-        {
-            deviceList->refresh();
-            repaint();
-        }
-    }
-    else
-    {
-        const auto prefix = "Get " + kind.titleWord + " Info | ";
-        FlashingMessage::getInstance()->setMessage (prefix + (busyOrError (code)));
-    }
+    if (! postedToMessageThread ([report] (TransferPage& p) { report (p.controller); }))
+        report (controller);
 }
 
-void TransferPage::deleteResponsed (int code)
-{
-    if (postedToMessageThread ([code] (TransferPage& p) { p.deleteResponsed (code); }))
-        return;
-    if (code != resultcode::kSuccess)
-        warn (title ("Delete"), busyOrError (code));
-}
-
-void TransferPage::renameResponsed (int code)
-{
-    if (postedToMessageThread ([code] (TransferPage& p) { p.renameResponsed (code); }))
-        return;
-    if (code != resultcode::kSuccess)
-        warn (title ("Rename"), busyOrError (code));
-}
-
-void TransferPage::importResponsed (int code)
-{
-    if (postedToMessageThread ([code] (TransferPage& p) { p.importResponsed (code); }))
-        return;
-    runningTransfer.clear();
-    if (code == resultcode::kSuccess)
-        pcList->refresh();
-    else
-        warn ({}, busyOrError (code));
-}
-
-void TransferPage::queryExportResponsed (int code)
-{
-    if (postedToMessageThread ([code] (TransferPage& p) { p.queryExportResponsed (code); }))
-        return;
-    if (code == resultcode::kSuccess)
-        return;
-    if (code == resultcode::kBusy)
-        warn ({}, "Quillby is busy.");
-    else if (code == resultcode::kNoRoom)
-        warn ({}, "Cannot load the " + kind.itemWord + ". Not enough space on Quillby.");
-    else
-        warn ({}, resultcode::communicationErrorText (code));
-}
-
-void TransferPage::exportResponsed (int code)
-{
-    if (postedToMessageThread ([code] (TransferPage& p) { p.exportResponsed (code); }))
-        return;
-    runningTransfer.clear();
-    if (code != resultcode::kSuccess)
-        warn ({}, resultcode::communicationErrorText (code));
-}
+void TransferPage::infoResponsed (int code, bool changed) { handOn ([=] (auto& c) { c.infoResponsed (code, changed); }); }
+void TransferPage::deleteResponsed (int code) { handOn ([=] (auto& c) { c.deleteResponsed (code); }); }
+void TransferPage::renameResponsed (int code) { handOn ([=] (auto& c) { c.renameResponsed (code); }); }
+void TransferPage::importResponsed (int code) { handOn ([=] (auto& c) { c.importResponsed (code); }); }
+void TransferPage::queryExportResponsed (int code) { handOn ([=] (auto& c) { c.queryExportResponsed (code); }); }
+void TransferPage::exportResponsed (int code) { handOn ([=] (auto& c) { c.exportResponsed (code); }); }
+void TransferPage::deleteStarted() { handOn ([] (auto& c) { c.deleteStarted(); }); }
+void TransferPage::renameStarted() { handOn ([] (auto& c) { c.renameStarted(); }); }
+void TransferPage::importStarted() { handOn ([] (auto& c) { c.importStarted(); }); }
+void TransferPage::exportStarted() { handOn ([] (auto& c) { c.exportStarted(); }); }
 
 void TransferPage::readFileErrorOccurred()
 {
-    infra::writeLogLine ("read" + kind.titleWord + "FileErrorOccurred");
+    infra::writeLogLine ("read" + juce::String (rules().titleWord) + "FileErrorOccurred");
 }
 
-void TransferPage::deleteStarted()
+//==============================================================================
+// What the controller asks of the window
+
+void TransferPage::showWarning (const juce::String& boxTitle, const juce::String& text)
 {
-    if (postedToMessageThread ([] (TransferPage& p) { p.deleteStarted(); }))
-        return;
-    openProgressWindow (title ("Delete"), "Deleting...", false);
+    ::showWarning ({ juce::MessageBoxIconType::WarningIcon, boxTitle, text });
 }
 
-void TransferPage::renameStarted()
+void TransferPage::showStatusLine (const juce::String& text)
 {
-    if (postedToMessageThread ([] (TransferPage& p) { p.renameStarted(); }))
-        return;
-    openProgressWindow (title ("Rename"), "Renaming...", false);
+    FlashingMessage::getInstance()->setMessage (text);
 }
 
-void TransferPage::importStarted()
+void TransferPage::deviceItemsChanged()
 {
-    if (postedToMessageThread ([] (TransferPage& p) { p.importStarted(); }))
-        return;
-    runningTransfer = title ("Import");
-    openProgressWindow (runningTransfer, "Transferring...", true);
+    deviceList->refresh();
+    repaint();
 }
 
-void TransferPage::exportStarted()
+void TransferPage::computerFilesChanged()
 {
-    if (postedToMessageThread ([] (TransferPage& p) { p.exportStarted(); }))
-        return;
-    runningTransfer = title ("Export");
-    openProgressWindow (runningTransfer, "Transferring...", true);
+    pcList->refresh();
 }
 
 void TransferPage::openProgressWindow (const juce::String& windowTitle, const juce::String& message, bool hasCancel)

@@ -2,7 +2,10 @@
 // A page that moves items between the device and the computer: the device's items on the
 // left, the data directory's files on the right, import and export arrows between them,
 // rename and delete under each list, and a folder button. One implementation serves the
-// project page and the chord-set page; TransferKind holds what tells them apart.
+// project page and the chord-set page; TransferKind holds what tells them apart on screen.
+// The page holds the widgets and the dialogs; the checks, the requests and what the
+// request layer's reports mean are its TransferController's (transfer/), which the
+// command line shares.
 //
 // Threads: message thread only, except the HidSequenceManagerListener callbacks, which
 // may arrive on the request layer's threads and are carried over to the message thread
@@ -17,13 +20,15 @@
 #include "View.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
 #include "infra/MessageThreadTaskBox.h"
+#include "transfer/TransferController.h"
 
 class TransferPage : public View,
                      public juce::ActionListener,
                      public juce::Button::Listener,
                      public juce::Timer,
                      public juce::TextEditor::Listener,
-                     public HidSequenceManagerListener
+                     public HidSequenceManagerListener,
+                     private TransferController::Display
 {
 public:
     static constexpr int kTextEditorFontHeight = 15;
@@ -63,6 +68,7 @@ public:
     juce::Button& getExportButton() noexcept { return exportButton; }
     const juce::Label& getCounterLabel() const noexcept { return counterLabel; }
     const TransferKind& getKind() const noexcept { return kind; }
+    const TransferController& getController() const noexcept { return controller; }
 
     /** Texts of the capacity lines as painted now (label + value); empty without a device. */
     juce::StringArray capacityTexts() const;
@@ -88,6 +94,8 @@ private:
 
     /** False on the message thread; otherwise posts the call there and answers true. */
     bool postedToMessageThread (std::function<void (TransferPage&)> call);
+    /** Hands a report of the request layer to the controller, on the message thread. */
+    void handOn (std::function<void (TransferController&)> report);
 
     void refreshDeviceSide();
     void setDeviceButtonsEnabled (bool enabled);
@@ -102,27 +110,21 @@ private:
 
     void openRenameDialog (RenameTarget target, const juce::String& path);
     void renameDialogClosed (int result, RenameTarget target, const juce::String& path);
-    /** Checks 1 to 3 of a new name; false (after telling the user) when one fails. */
-    bool acceptNewName (const juce::String& newName);
-    void renameDeviceItem (const juce::String& newName);
-    /** The first of the device-side checks of a rename or delete that fails ("" when none). */
-    juce::String deviceItemRefusal (const juce::String& action, int idNow) const;
-    void renameComputerFile (const juce::File& file, const juce::String& newName);
 
     std::unique_ptr<juce::AlertWindow> openConfirmation (const juce::String& name,
                                                          std::function<void (TransferPage&)> onOk);
-    void deleteConfirmedOnDevice();
-    void deleteConfirmedOnComputer (const juce::String& path);
 
-    void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel);
-    void warn (const juce::String& title, const juce::String& message) const;
-    juce::String refusal (const juce::String& action, const juce::String& reason) const;
-    /** "Quillby is busy." for a busy device, the communication-error text for any other code. */
-    static juce::String busyOrError (int code);
-    juce::String title (const char* verb) const { return juce::String (verb) + " " + kind.titleWord; }
+    // What the controller asks of the window.
+    void showWarning (const juce::String& title, const juce::String& text) override;
+    void showStatusLine (const juce::String& text) override;
+    void deviceItemsChanged() override;
+    void computerFilesChanged() override;
+    void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) override;
+
+    const TransferItemRules& rules() const noexcept { return controller.rules(); }
 
     const TransferKind kind;
-    const std::unique_ptr<TransferItemOps> ops;
+    TransferController controller;
     juce::ReferenceCountedObjectPtr<infra::MessageThreadTaskBox> taskBox { new infra::MessageThreadTaskBox() };
 
     std::unique_ptr<juce::LookAndFeel> pageLookAndFeel;
@@ -148,10 +150,9 @@ private:
     std::unique_ptr<juce::AlertWindow> deviceDeleteConfirmation;
     std::unique_ptr<juce::AlertWindow> pcDeleteConfirmation;
 
+    /** The device item the open dialog is about. */
     int selectedDeviceId = -1;
     juce::String originalName;
-    /** The title of the import or export running now; empty when none runs. */
-    juce::String runningTransfer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransferPage)
 };

@@ -21,6 +21,9 @@ constexpr std::uint8_t kRenameChordset = 0x52;
 constexpr std::uint8_t kImportChordsetData = 0x53;
 constexpr std::uint8_t kQueryExportChordset = 0x54;
 constexpr std::uint8_t kExportChordsetData = 0x55;
+/** A development request (one project block as a file); no page asks it, but the main
+    window still names its link failures. */
+constexpr std::uint8_t kDevelopmentProjectBlock = 0x80;
 constexpr std::uint8_t kGetVersionInfo = 0x81;
 /** Never a data type: no request. */
 constexpr std::uint8_t kNone = 0xFF;

@@ -20,9 +20,4 @@ juce::String describe (int code)
         default: return "Communication Error";
     }
 }
-
-juce::String communicationErrorText (int code)
-{
-    return "Communication Error (" + juce::String::formatted ("%04d", code) + ")";
-}
 } // namespace resultcode

@@ -23,8 +23,4 @@ constexpr int kDataNotWritable = 2008;
 /** What went wrong, in a user's words ("refused by the device"); "Communication Error"
     for a code without words of its own. Empty for kSuccess. */
 juce::String describe (int code);
-
-/** The text pages show for a code they do not single out: "Communication Error (" + the
-    code as four digits + ")". */
-juce::String communicationErrorText (int code);
 } // namespace resultcode

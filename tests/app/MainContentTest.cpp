@@ -145,11 +145,11 @@ TEST_F (MainContentTest, LampFollowsTheDeviceComingAndGoing)
 
 TEST (MainContentErrors, DisplayByDataType)
 {
-    using Kind = MainContentComponent::ErrorDisplay::Kind;
+    using Kind = failuretext::Shown;
     struct Case { std::uint8_t dataType; int result; Kind kind; const char* title; const char* text; };
     const Case cases[] = {
-        { 0x00, 9, Kind::flashingMessage, "", "Get Project Info | Communication Error (0009)" },
-        { 0x30, 11, Kind::flashingMessage, "", "Get Pattern Info | Communication Error (0011)" },
+        { 0x00, 9, Kind::statusLine, "", "Get Project Info | Communication Error (0009)" },
+        { 0x30, 11, Kind::statusLine, "", "Get Pattern Info | Communication Error (0011)" },
         { 0x01, 5, Kind::warningBox, "Delete Project", "Communication Error (0005)" },
         { 0x02, 6, Kind::warningBox, "Rename Project", "Communication Error (0006)" },
         { 0x03, 7, Kind::warningBox, "", "Communication Error (0007)" },
@@ -159,16 +159,16 @@ TEST (MainContentErrors, DisplayByDataType)
         { 0x32, 4, Kind::warningBox, "", "Communication Error (0004)" },
         { 0x33, 10, Kind::warningBox, "", "Communication Error (0010)" },
         { 0x80, 8, Kind::warningBox, "", "Communication Error (0008)" },
-        { 0x50, 9, Kind::none, "", "" },
-        { 0x55, 5, Kind::none, "", "" },
-        { 0x81, 5, Kind::none, "", "" },
+        { 0x50, 9, Kind::nothing, "", "" },
+        { 0x55, 5, Kind::nothing, "", "" },
+        { 0x81, 5, Kind::nothing, "", "" },
     };
     for (auto& c : cases)
     {
         const auto d = MainContentComponent::errorDisplayFor (c.dataType, c.result);
-        EXPECT_EQ (d.kind, c.kind) << int (c.dataType);
+        EXPECT_EQ (d.shown, c.kind) << int (c.dataType);
         EXPECT_EQ (d.title, c.title) << int (c.dataType);
-        EXPECT_EQ (d.text, c.text) << int (c.dataType);
+        EXPECT_EQ (d.window, c.text) << int (c.dataType);
     }
 }
 

@@ -190,6 +190,25 @@ TEST_F (TransferChecksTest, TheDevicesAnswersAreToldAsTheyShouldBe)
     }
 }
 
+TEST_F (TransferChecksTest, AnImportTheDataDirectoryCannotTakeNamesTheFolderAndWhy)
+{
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::chordset);
+    selectDeviceRow (Kind::chordset, "NEO SOUL");
+    // A regular file where the data directory should be.
+    ASSERT_TRUE (dataDirectory.deleteRecursively() && dataDirectory.replaceWithText ("not a folder"));
+    click (shown.getImportButton());
+    auto* box = waitForAlert ("", kTransferMs);
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (alertText (box).startsWith ("Could not import this chordSet. Cannot create the folder "
+                                             + dataDirectory.getFullPathName() + ": "))
+        << alertText (box);
+    EXPECT_EQ (deviceRequests (0x53), 0) << "the device was not asked";
+    closeAlertWindows();
+    dataDirectory.deleteFile();
+}
+
 TEST_F (TransferChecksTest, ListFailuresBlinkInsteadOfOpeningABox)
 {
     struct Case { Kind kind; bool busy; const char* text; }; // text: the message or its beginning

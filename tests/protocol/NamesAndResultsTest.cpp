@@ -37,6 +37,4 @@ TEST (ResultCodes, TextsAUserReads)
     EXPECT_EQ (resultcode::describe (resultcode::kRefused), "refused by the device");
     EXPECT_EQ (resultcode::describe (resultcode::kVersionTimeout), "Communication Error");
     EXPECT_EQ (resultcode::describe (9), "Communication Error");
-    EXPECT_EQ (resultcode::communicationErrorText (resultcode::kWrongSize), "Communication Error (0175)");
-    EXPECT_EQ (resultcode::communicationErrorText (resultcode::kNoRoom), "Communication Error (2001)");
 }

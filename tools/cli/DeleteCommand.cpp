@@ -2,7 +2,6 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
-#include "storage/ProjectDataManager.h"
 
 namespace quillby::cli
 {
@@ -25,11 +24,10 @@ int DeleteCommand::runOnDevice (DeviceSession& session)
     const auto operation = std::string ("delete ") + word (kind) + " " + std::to_string (number);
     if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
-    const auto itemName = nameOnDevice (kind, number);
-    if (! itemName)
-        return fail (kExitNoSuchItem, operation + ": the device has no such " + word (kind));
-    if (project && ProjectDataManager::getInstance()->getCurrentProjectId() == number)
-        return fail (kExitNameRefused, operation + ": the project is in use on the device");
+    if (const int exit = refuse (operation, controllerFor (kind).checkDeviceItem (failuretext::Action::remove, number, number));
+        exit != kExitOk)
+        return exit;
+    const auto itemName = nameOnDevice (kind, number).value_or (juce::String());
 
     auto& requests = session.requests();
     const auto event = session.run (
@@ -42,7 +40,7 @@ int DeleteCommand::runOnDevice (DeviceSession& session)
         { project ? "deleteProject" : "deleteChordset" });
     if (const int exit = conclude (operation, event); exit != kExitOk)
         return exit;
-    report ("deleted " + std::string (word (kind)) + " " + std::to_string (number) + " \"" + itemName->toStdString() + "\"");
+    report ("deleted " + std::string (word (kind)) + " " + std::to_string (number) + " \"" + itemName.toStdString() + "\"");
     return kExitOk;
 }
 } // namespace quillby::cli

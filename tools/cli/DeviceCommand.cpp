@@ -26,7 +26,6 @@ namespace
         }
     }
 
-    std::string codeText (int code) { return juce::String::formatted ("%04d", code).toStdString(); }
 } // namespace
 
 CliArguments::Spec DeviceCommand::argumentSpec() const
@@ -144,6 +143,34 @@ int DeviceCommand::conclude (const std::string& operation, const DeviceSession::
     const auto code = event.code;
     if (code == resultcode::kSuccess)
         return kExitOk;
-    return fail (exitCodeForResult (code), operation + ": " + resultcode::describe (code).toStdString() + " (" + codeText (code) + ")");
+    const auto words = failuretext::forAnswer (failuretext::Request::other, ItemKind::project, code).commandLine;
+    return fail (exitCodeForResult (code), operation + ": " + words.toStdString());
+}
+
+TransferController DeviceCommand::controllerFor (ItemKind kind)
+{
+    return TransferController (kind, makeTransferItemOps (kind));
+}
+
+int DeviceCommand::refuse (const std::string& operation, const TransferController::Verdict& verdict)
+{
+    if (! verdict)
+        return kExitOk;
+    const auto exit = [&] {
+        switch (verdict->reason)
+        {
+            case failuretext::Refusal::notConnected: return kExitNoDevice;
+            case failuretext::Refusal::noSuchItem: return kExitNoSuchItem;
+            case failuretext::Refusal::folderNotWritable: return kExitOutputNotWritten;
+            case failuretext::Refusal::fileOpenElsewhere: return kExitUnreadableInput;
+            case failuretext::Refusal::nameTooLong:
+            case failuretext::Refusal::nameEmpty:
+            case failuretext::Refusal::nameHasForbiddenCharacter:
+            case failuretext::Refusal::itemInUse:
+            case failuretext::Refusal::nameTaken: return kExitNameRefused;
+        }
+        return kExitDeviceFailure;
+    }();
+    return fail (exit, operation + ": " + verdict->text.commandLine.toStdString());
 }
 } // namespace quillby::cli

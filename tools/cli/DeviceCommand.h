@@ -7,14 +7,11 @@
 
 #include "CliCommand.h"
 #include "DeviceSession.h"
+#include "pages/transfer/TransferController.h"
 
 namespace quillby::cli
 {
-enum class ItemKind
-{
-    project,
-    chordset
-};
+using ItemKind = TransferItem;
 
 class DeviceCommand : public CliCommand
 {
@@ -51,5 +48,13 @@ protected:
 
     /** The name of the item on the device list; none when the list has no such item. */
     static std::optional<juce::String> nameOnDevice (ItemKind kind, int number);
+
+public:
+    /** The checks of the pages, in their order, for the kind (the command line waits for
+        each answer itself, so no display is set). */
+    static TransferController controllerFor (ItemKind kind);
+    /** 0 when the check passed; otherwise reports the refusal under 'operation' in the
+        command line's words and answers its exit code. */
+    static int refuse (const std::string& operation, const TransferController::Verdict& verdict);
 };
 } // namespace quillby::cli

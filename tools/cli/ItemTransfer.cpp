@@ -3,47 +3,14 @@
 #include "CliReport.h"
 #include "ExitCodes.h"
 #include "devicelink/requests/RequestCodes.h"
-#include "storage/ChordsetDataManager.h"
-#include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ProjectDataManager.h"
 
 namespace quillby::cli
 {
-namespace
-{
-    ItemDataManager& dataManagerOf (ItemKind kind)
-    {
-        if (kind == ItemKind::project)
-            return *ProjectDataManager::getInstance();
-        return *ChordsetDataManager::getInstance();
-    }
-
-    /** The folder is the data directory while this object lives; the user's setting is
-        put back before it is saved at the end of the program. */
-    class FolderAsDataDirectory
-    {
-    public:
-        explicit FolderAsDataDirectory (const juce::File& folder)
-            : settings (*DirectorySettingManager::getInstance()), previous (settings.getDataDirectory())
-        {
-            settings.setDataDirectory (folder.getFullPathName());
-        }
-        ~FolderAsDataDirectory() { settings.setDataDirectory (previous); }
-
-    private:
-        DirectorySettingManager& settings;
-        const juce::String previous;
-        JUCE_DECLARE_NON_COPYABLE (FolderAsDataDirectory)
-    };
-} // namespace
-
 int ItemTransfer::refuseUnwritableFolder (ItemKind kind, const juce::File& folder, const std::string& operation)
 {
-    const FolderAsDataDirectory here (folder);
-    if (const auto problem = dataManagerOf (kind).problemWritingImport(); problem.isNotEmpty())
-        return fail (kExitOutputNotWritten, operation + ": " + problem.toStdString());
-    return kExitOk;
+    return DeviceCommand::refuse (operation, DeviceCommand::controllerFor (kind).checkImportFolder (folder));
 }
 
 int ItemTransfer::importItem (DeviceSession& session, ItemKind kind, int number, const juce::String& name,
@@ -51,28 +18,16 @@ int ItemTransfer::importItem (DeviceSession& session, ItemKind kind, int number,
 {
     const bool project = kind == ItemKind::project;
     const auto operation = std::string ("import ") + DeviceCommand::word (kind) + " " + std::to_string (number);
-    const juce::String pattern = project ? "*.prj" : "*.chs";
+    auto rules = DeviceCommand::controllerFor (kind);
+    const juce::String pattern = juce::String ("*") + rules.rules().extension;
 
     const auto before = folder.findChildFiles (juce::File::findFiles, false, pattern);
-    auto& data = dataManagerOf (kind);
-    data.setImportName (name);
-    auto& requests = session.requests();
-    DeviceSession::Event event;
-    {
-        const FolderAsDataDirectory here (folder);
-        event = session.run (
-            [&] {
-                if (project)
-                    requests.requestImportProjectData (static_cast<std::uint8_t> (number));
-                else
-                    requests.requestImportChordsetData (static_cast<std::uint8_t> (number));
-            },
-            { project ? "importProject" : "importChordset" }, operation);
-        // The request layer names no folder; the same check as before says which and why.
-        if (event.code == resultcode::kDataNotWritable && event.name != "cancelled")
-            if (const auto problem = data.problemWritingImport(); problem.isNotEmpty())
-                return fail (kExitOutputNotWritten, operation + ": " + problem.toStdString());
-    }
+    const auto event = session.run ([&] { rules.operations().requestImport (static_cast<std::uint8_t> (number), name, folder); },
+                                    { project ? "importProject" : "importChordset" }, operation);
+    // The request layer names no folder; the same check as before says which and why.
+    if (event.code == resultcode::kDataNotWritable && event.name != "cancelled")
+        if (const int exit = refuseUnwritableFolder (kind, folder, operation); exit != kExitOk)
+            return exit;
 
     created = juce::File();
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, pattern))
@@ -84,7 +39,6 @@ int ItemTransfer::importItem (DeviceSession& session, ItemKind kind, int number,
         return exit;
     return fail (kExitDeviceFailure, operation + ": no file was written");
 }
-
 int ItemTransfer::exportItem (DeviceSession& session, ItemKind kind, const juce::File& file, juce::String& itemName)
 {
     const bool project = kind == ItemKind::project;
@@ -101,9 +55,7 @@ int ItemTransfer::exportItem (DeviceSession& session, ItemKind kind, const juce:
     const auto operation = "export " + word + " \"" + itemName.toStdString() + "\"";
     if (const int exit = DeviceCommand::fetchList (session, kind, operation); exit != kExitOk)
         return exit;
-    const bool taken = project ? ProjectDataManager::getInstance()->nameExistsOnDevice (itemName)
-                               : ChordsetDataManager::getInstance()->nameExistsOnDevice (itemName);
-    if (taken)
+    if (DeviceCommand::controllerFor (kind).checkNameFree (failuretext::Action::exportItem, itemName))
         return kExitNameRefused;
 
     const int furtherBlocks = project ? ProjectDataManager::patternCountOf (block) : 0;

@@ -1,9 +1,9 @@
 #pragma once
-// One item imported from the device into a folder, as the pages do it: the data
-// directory pointed at the folder for the transfer (and back afterwards), the import
-// name set from the device list, the request, and the file that appeared; and one file
-// exported to the device under the name it holds. Shared by "import" and "backup", and by
-// "export" and "restore". Main thread.
+// One item imported from the device into a folder, as the pages do it: the import name
+// from the device list, the request naming the folder (the user's data directory setting
+// is left alone), and the file that appeared; and one file exported to the device under
+// the name it holds, with the pages' check that the name is free. Shared by "import" and
+// "backup", and by "export" and "restore". Main thread.
 #include "DeviceCommand.h"
 
 namespace quillby::cli

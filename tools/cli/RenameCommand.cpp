@@ -2,17 +2,9 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
-#include "storage/ChordsetDataManager.h"
-#include "storage/ProjectDataManager.h"
 
 namespace quillby::cli
 {
-namespace
-{
-    // The name boxes of the pages take this many characters.
-    constexpr int kProjectNameLength = 12;
-    constexpr int kChordsetNameLength = 15;
-} // namespace
 
 RenameCommand::RenameCommand()
     : ItemCommand ("rename", "rename project|chordset ID NAME [--device PATH]",
@@ -35,24 +27,17 @@ int RenameCommand::runOnDevice (DeviceSession& session)
 {
     const bool project = kind == ItemKind::project;
     const auto operation = std::string ("rename ") + word (kind) + " " + std::to_string (number);
-    const int maxLength = project ? kProjectNameLength : kChordsetNameLength;
-    if (newName.isEmpty())
-        return fail (kExitNameRefused, operation + ": the name is empty");
-    if (newName.length() > maxLength)
-        return fail (kExitNameRefused, operation + ": the name is longer than " + std::to_string (maxLength) + " characters");
-    if (! ItemDataManager::isValidName (newName))
-        return fail (kExitNameRefused, operation + ": the name has a character that is not allowed (\\ . / : * ? \" < > | ~, a control character or non-ASCII)");
-
+    // The page's checks in the page's order: the name, then (with the device's list) the
+    // item, then whether the name is free.
+    const auto rules = controllerFor (kind);
+    if (const int exit = refuse (operation, rules.checkNewName (newName)); exit != kExitOk)
+        return exit;
     if (const int exit = fetchList (session, kind, operation); exit != kExitOk)
         return exit;
-    if (! nameOnDevice (kind, number))
-        return fail (kExitNoSuchItem, operation + ": the device has no such " + word (kind));
-    const bool taken = project ? ProjectDataManager::getInstance()->nameExistsOnDevice (newName)
-                               : ChordsetDataManager::getInstance()->nameExistsOnDevice (newName);
-    if (taken)
-        return fail (kExitNameRefused, operation + ": the device already has a " + word (kind) + " named \"" + newName.toStdString() + "\"");
-    if (project && ProjectDataManager::getInstance()->getCurrentProjectId() == number)
-        return fail (kExitNameRefused, operation + ": the project is in use on the device");
+    if (const int exit = refuse (operation, rules.checkDeviceItem (failuretext::Action::rename, number, number)); exit != kExitOk)
+        return exit;
+    if (const int exit = refuse (operation, rules.checkNameFree (failuretext::Action::rename, newName)); exit != kExitOk)
+        return exit;
 
     auto& requests = session.requests();
     const auto event = session.run (

@@ -1,19 +1,14 @@
 #include "PatternPageTexts.h"
 
-#include "protocol/ResultCodes.h"
+#include "pages/transfer/FailureTexts.h"
 
 namespace patternpage
 {
 namespace
 {
-    juce::String fourDigits (int code) { return juce::String::formatted ("%04d", code); }
-
-    /** The two version messages, or nothing for any other code. */
-    juce::String versionMismatch (int code)
+    juce::String answerText (failuretext::Request request, int code)
     {
-        if (code == resultcode::kDevicePatternOld || code == resultcode::kApplicationPatternOld)
-            return resultcode::describe (code);
-        return {};
+        return failuretext::forAnswer (request, TransferItem::project, code).window;
     }
 } // namespace
 
@@ -26,32 +21,26 @@ juce::String numberText (int number, int track, int pattern)
 
 juce::String communicationError (int code)
 {
-    return resultcode::communicationErrorText (code);
+    return failuretext::communicationError (code);
 }
 
 juce::String patternInfoFailure (int code)
 {
-    return "Get Pattern Info | " + communicationError (code);
+    return answerText (failuretext::Request::patternInfo, code);
 }
 
 juce::String importFailure (int code)
 {
-    if (code == resultcode::kPatternCheckFailed || code == resultcode::kMidiFileNotWritten)
-        return "Failed to convert pattern into MIDI file (" + fourDigits (code) + ")";
-    if (const auto text = versionMismatch (code); text.isNotEmpty())
-        return text;
-    return communicationError (code);
+    return answerText (failuretext::Request::patternImport, code);
 }
 
 juce::String queryFailure (int code)
 {
-    if (const auto text = versionMismatch (code); text.isNotEmpty())
-        return text;
-    return communicationError (code);
+    return answerText (failuretext::Request::patternQuery, code);
 }
 
 juce::String exportFailure (int code)
 {
-    return communicationError (code);
+    return answerText (failuretext::Request::patternExport, code);
 }
 } // namespace patternpage

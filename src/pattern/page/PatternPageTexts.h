@@ -1,6 +1,7 @@
 #pragma once
-// What the pattern page says: the numbers of the current pattern and the message for
-// each result code of the pattern requests. Any thread (pure functions).
+// What the pattern page says: the numbers of the current pattern, and the message for
+// each result code of the pattern requests (read from the one table of failure texts,
+// pages/transfer/FailureTexts.h). Any thread (pure functions).
 #include <juce_core/juce_core.h>
 
 namespace patternpage

@@ -1,0 +1,115 @@
+#pragma once
+// The rules of a transfer page for one kind of item, without its window: the checks a
+// user's action goes through and the order they run in, the requests that follow, and what
+// each report of the request layer means for the user. TransferPage holds the widgets and
+// the dialogs and shows what the controller tells it through TransferController::Display.
+// quillby-cli runs the same checks in the same order (it waits for each answer itself, so
+// it does not use the report handling).
+//
+// Threads: the thread that owns the request layer's listeners' work (the message thread;
+// the command line's main thread). The page carries the request layer's reports over to
+// it before it calls the handlers here.
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+
+#include "FailureTexts.h"
+#include "TransferItemOps.h"
+
+class TransferController
+{
+public:
+    /** What the window does with the controller's verdicts. */
+    class Display
+    {
+    public:
+        virtual ~Display() = default;
+        virtual void showWarning (const juce::String& title, const juce::String& text) = 0;
+        /** The blinking status line; an empty text clears it. */
+        virtual void showStatusLine (const juce::String& text) = 0;
+        /** The device's list or figures changed: show them again. */
+        virtual void deviceItemsChanged() = 0;
+        /** A file appeared in or left the computer's folder. */
+        virtual void computerFilesChanged() = 0;
+        virtual void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) = 0;
+    };
+
+    /** A check that failed, with its words for the window and the command line. */
+    struct Refused
+    {
+        failuretext::Refusal reason;
+        failuretext::Text text;
+    };
+    using Verdict = std::optional<Refused>;
+
+    TransferController (TransferItem item, std::unique_ptr<TransferItemOps> ops);
+
+    const TransferItemRules& rules() const noexcept { return itemRules; }
+    TransferItemOps& operations() noexcept { return *ops; }
+    const TransferItemOps& operations() const noexcept { return *ops; }
+    /** Where verdicts go; none (the command line) drops them. */
+    void setDisplay (Display* newDisplay) noexcept { display = newDisplay; }
+
+    //==============================================================================
+    // The checks, each in the order it runs in. A rename checks the new name first (when
+    // the dialog closes, or before the device is asked), then the device item, then the
+    // name's freedom; a delete checks the device item; an export the name's freedom.
+
+    /** Too long, empty, a forbidden character. */
+    Verdict checkNewName (const juce::String& newName) const;
+    /** Connected; not the item the device uses ('pickedId': the one the user picked);
+        still on the device ('idNow': the one selected now, as the list may have changed). */
+    Verdict checkDeviceItem (failuretext::Action action, int pickedId, int idNow) const;
+    /** No item of the name on the device. */
+    Verdict checkNameFree (failuretext::Action action, const juce::String& name) const;
+    /** The folder (and the temporary folder) take a new file. */
+    Verdict checkImportFolder (const juce::File& folder) const;
+
+    //==============================================================================
+    // The user's actions from the window: each runs its checks, shows a refusal, or asks
+    // the device (or changes the file). False when refused or when nothing was done.
+
+    bool importItem (int id, const juce::String& name, const juce::File& folder);
+    bool exportFile (const juce::File& file, const juce::String& name, int patternCount);
+    bool renameDeviceItem (int pickedId, int idNow, const juce::String& newName);
+    bool deleteDeviceItem (int pickedId, int idNow);
+    /** The new name was checked with checkNewName. */
+    bool renameComputerFile (const juce::File& file, const juce::String& newName);
+    bool deleteComputerFile (const juce::File& file);
+
+    //==============================================================================
+    // What the request layer reports, on the controller's thread.
+
+    void infoResponsed (int code, bool changed);
+    void deleteResponsed (int code);
+    void renameResponsed (int code);
+    void importResponsed (int code);
+    void queryExportResponsed (int code);
+    void exportResponsed (int code);
+    void importStarted();
+    void exportStarted();
+    void deleteStarted();
+    void renameStarted();
+    /** A send or receive error of one of the kind's requests. */
+    void linkErrorOccurred (std::uint8_t dataType, int linkResult);
+    /** The device came or went; a transfer running when it went did not finish. */
+    void connectionChanged (bool connected);
+
+    /** The title of the import or export running now; empty when none runs. */
+    const juce::String& runningTransfer() const noexcept { return running; }
+
+private:
+    Verdict refuse (failuretext::Refusal reason, failuretext::Action action, const juce::String& detail = {}) const;
+    bool show (const Verdict& verdict) const;
+    void show (const failuretext::Text& text) const;
+    void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
+    juce::String title (const char* verb) const { return juce::String (verb) + " " + itemRules.titleWord; }
+
+    const TransferItemRules& itemRules;
+    const std::unique_ptr<TransferItemOps> ops;
+    Display* display = nullptr;
+
+    juce::String running;
+    juce::File importFolder;
+};

@@ -1,0 +1,199 @@
+// The transfer pages' rules without a window: which check refuses first, what reaches the
+// request layer, and what each report makes the window show. A fake request layer stands
+// in for the device; the end-to-end paths are the page tests'.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "pages/transfer/TransferController.h"
+#include "protocol/ResultCodes.h"
+
+#include <set>
+
+using quillby::test::TempFolder;
+using failuretext::Action;
+using failuretext::Refusal;
+
+namespace
+{
+struct FakeOps final : TransferItemOps
+{
+    bool connected = true;
+    std::set<juce::String> names { "HOUSE 124", "SKETCH" };
+    std::set<int> ids { 0, 1, 5 };
+    int inUse = 0;
+    juce::String folderProblem;
+    juce::StringArray requests;
+
+    void requestInfo() override { requests.add ("info"); }
+    void requestImport (std::uint8_t id, const juce::String& name, const juce::File& folder) override
+    {
+        requests.add ("import " + juce::String (id) + " " + name + " into " + folder.getFileName());
+    }
+    void requestQueryExport (const juce::File& file, int patternCount) override
+    {
+        requests.add ("query " + file.getFileName() + " " + juce::String (patternCount));
+    }
+    void requestRename (std::uint8_t id, const juce::String& name) override { requests.add ("rename " + juce::String (id) + " " + name); }
+    void requestDelete (std::uint8_t id) override { requests.add ("delete " + juce::String (id)); }
+
+    bool isConnected() const override { return connected; }
+    bool nameExistsOnDevice (const juce::String& name) const override { return names.count (name) > 0; }
+    bool idExistsOnDevice (int id) const override { return ids.count (id) > 0; }
+    int itemInUse() const override { return inUse; }
+    juce::String problemWritingImport (const juce::File&) const override { return folderProblem; }
+    juce::Array<int> remainingCapacities() const override { return { 3 }; }
+    void forgetCapacities() override {}
+};
+
+struct RecordingDisplay final : TransferController::Display
+{
+    juce::StringArray shown;
+    void showWarning (const juce::String& title, const juce::String& text) override { shown.add ("box [" + title + "] " + text); }
+    void showStatusLine (const juce::String& text) override { shown.add ("line " + text); }
+    void deviceItemsChanged() override { shown.add ("device list"); }
+    void computerFilesChanged() override { shown.add ("computer list"); }
+    void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) override
+    {
+        shown.add ("progress [" + title + "] " + message + (hasCancel ? " with Cancel" : ""));
+    }
+};
+
+class TransferControllerTest : public ::testing::Test
+{
+protected:
+    explicit TransferControllerTest (TransferItem item = TransferItem::project)
+    {
+        auto fake = std::make_unique<FakeOps>();
+        ops = fake.get();
+        controller = std::make_unique<TransferController> (item, std::move (fake));
+        controller->setDisplay (&display);
+    }
+
+    FakeOps* ops = nullptr;
+    RecordingDisplay display;
+    std::unique_ptr<TransferController> controller;
+};
+} // namespace
+
+TEST_F (TransferControllerTest, NameChecksInTheirOrder)
+{
+    struct Case { const char* name; std::optional<Refusal> refusal; };
+    const Case cases[] = {
+        { "", Refusal::nameEmpty },
+        { "THIRTEEN CHAR", Refusal::nameTooLong },
+        { "THIRTEEN/CHAR", Refusal::nameTooLong }, // the length is checked first
+        { "A/B", Refusal::nameHasForbiddenCharacter },
+        { "TAB\tNAME", Refusal::nameHasForbiddenCharacter },
+        { "TWELVE CHARS", std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        const auto verdict = controller->checkNewName (juce::String::fromUTF8 (c.name));
+        EXPECT_EQ (verdict.has_value(), c.refusal.has_value()) << c.name;
+        if (verdict && c.refusal)
+        {
+            EXPECT_EQ (verdict->reason, *c.refusal) << c.name;
+        }
+    }
+}
+
+TEST_F (TransferControllerTest, DeviceItemChecksRefuseInOrderAndAskNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool connected;
+        int picked, now;
+        const char* newName;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        // Every later check would refuse too: the first in the order speaks.
+        { "not connected", false, 0, 33, "SKETCH", Refusal::notConnected },
+        { "in use (the item picked, even if the selection moved)", true, 0, 33, "SKETCH", Refusal::itemInUse },
+        { "gone from the device", true, 5, 33, "SKETCH", Refusal::noSuchItem },
+        { "name taken", true, 5, 5, "SKETCH", Refusal::nameTaken },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ops->connected = c.connected;
+        display.shown.clear();
+        EXPECT_FALSE (controller->renameDeviceItem (c.picked, c.now, c.newName));
+        ASSERT_EQ (display.shown.size(), 1);
+        EXPECT_TRUE (display.shown[0].startsWith ("box [Rename Project] Could not rename this project."));
+        EXPECT_EQ (failuretext::forRefusal (c.refusal, Action::rename, TransferItem::project, c.newName).window,
+                   display.shown[0].fromFirstOccurrenceOf ("] ", false, false));
+    }
+    EXPECT_FALSE (controller->deleteDeviceItem (0, 0));
+    EXPECT_TRUE (display.shown.joinIntoString ("\n").contains ("box [Delete Project] Could not delete this project. The project is being used by Quillby."));
+    EXPECT_TRUE (ops->requests.isEmpty()) << ops->requests.joinIntoString (", ");
+
+    EXPECT_TRUE (controller->renameDeviceItem (5, 1, "NEW NAME"));
+    EXPECT_TRUE (controller->deleteDeviceItem (5, 5));
+    EXPECT_EQ (ops->requests, juce::StringArray ({ "rename 1 NEW NAME", "delete 5" }));
+}
+
+TEST_F (TransferControllerTest, ExportRefusesATakenNameWithTheLoadWording)
+{
+    TempFolder folder;
+    const auto file = folder.get().getChildFile ("SKETCH_1.prj");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    EXPECT_FALSE (controller->exportFile (file, "SKETCH", 2));
+    EXPECT_EQ (display.shown, juce::StringArray ({ "box [] Could not load this project. A project with the same name already exists." }));
+    EXPECT_FALSE (controller->exportFile (folder.get().getChildFile ("missing.prj"), "OTHER", 2));
+    EXPECT_TRUE (controller->exportFile (file, "OTHER", 2));
+    EXPECT_EQ (ops->requests, juce::StringArray ({ "query SKETCH_1.prj 2" }));
+}
+
+TEST_F (TransferControllerTest, ImportGoesToTheFolderGivenAndAnUnwritableOneIsNamed)
+{
+    TempFolder folder;
+    EXPECT_FALSE (controller->importItem (64, "TOO FAR", folder.get()));
+    EXPECT_TRUE (controller->importItem (1, "HOUSE 124", folder.get()));
+    EXPECT_EQ (ops->requests, juce::StringArray ({ "import 1 HOUSE 124 into " + folder.get().getFileName() }));
+
+    controller->importStarted();
+    EXPECT_EQ (controller->runningTransfer(), "Import Project");
+    ops->folderProblem = "cannot write a file in /mnt/full: No space left on device";
+    controller->importResponsed (resultcode::kDataNotWritable);
+    EXPECT_EQ (controller->runningTransfer(), "");
+    EXPECT_EQ (display.shown, juce::StringArray ({ "progress [Import Project] Transferring... with Cancel",
+                                                   "box [] Could not import this project. Cannot write a file in /mnt/full: No space left on device." }));
+
+    display.shown.clear();
+    controller->importResponsed (resultcode::kSuccess);
+    EXPECT_EQ (display.shown, juce::StringArray ({ "computer list" }));
+}
+
+TEST_F (TransferControllerTest, ReportsReachTheWindowAsTheTableSays)
+{
+    controller->infoResponsed (resultcode::kBusy, false);
+    controller->infoResponsed (resultcode::kSuccess, false);
+    controller->infoResponsed (resultcode::kSuccess, true);
+    controller->deleteResponsed (resultcode::kBusy);
+    controller->renameResponsed (177);
+    controller->queryExportResponsed (resultcode::kNoRoom);
+    controller->queryExportResponsed (resultcode::kSuccess);
+    controller->renameStarted();
+    EXPECT_EQ (display.shown, juce::StringArray ({ "line Get Project Info | Quillby is busy.", "line ", "line ", "device list",
+                                                   "box [Delete Project] Quillby is busy.", "box [Rename Project] Communication Error (0177)",
+                                                   "box [] Cannot load the project. Not enough space on Quillby.",
+                                                   "progress [Rename Project] Renaming..." }));
+}
+
+TEST_F (TransferControllerTest, LinkErrorsOfTheKindOnlyAndAnUnplugDuringATransfer)
+{
+    controller->linkErrorOccurred (0x51, 5); // a chord-set request: not this page's
+    controller->linkErrorOccurred (0x30, 5); // the pattern page's
+    controller->linkErrorOccurred (0x01, 5);
+    EXPECT_EQ (display.shown, juce::StringArray ({ "box [Delete Project] Communication Error (0005)" }));
+
+    display.shown.clear();
+    controller->connectionChanged (false); // nothing running: nothing to say
+    controller->exportStarted();
+    controller->connectionChanged (false);
+    controller->connectionChanged (false); // said once
+    EXPECT_EQ (display.shown, juce::StringArray ({ "progress [Export Project] Transferring... with Cancel",
+                                                   "box [Export Project] The transfer did not finish. Quillby is no longer connected." }));
+}
