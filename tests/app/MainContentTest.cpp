@@ -96,6 +96,17 @@ protected:
         linkStopped = true;
     }
 
+    /** A project file of block 0 only, as the export query reads it. */
+    juce::File writeProjectFile() const
+    {
+        const auto project = folder / "song.prj";
+        juce::MemoryBlock block (4096, true);
+        static_cast<unsigned char*> (block.getData())[0] = 0x83;
+        static_cast<unsigned char*> (block.getData())[1] = 0x49;
+        project.replaceWithData (block.getData(), block.getSize());
+        return project;
+    }
+
     bool connected() const { return content->getConnectionText() == "Connected"; }
 
     quillby::test::TestPace testPace; // before the window: its pages read the timings
@@ -201,18 +212,15 @@ TEST_F (MainContentTest, FirmwareMessageOnlyFor2004)
 
 TEST_F (MainContentTest, TransferFailureDuringAnExportQueryOpensAWarningBox)
 {
-    quillby::sim::FaultSettings faults;
-    faults.crcErrors = 1; // the device's answer arrives damaged
-    startDevice (faults);
+    startDevice();
     ASSERT_TRUE (pumpUntil ([this] { return connected(); }, kConnectMs));
+    // Away from the project page, whose list poll would otherwise meet the damage first.
+    ASSERT_TRUE (content->goToView (juce::Identifier ("SettingView")));
+    auto& requests = *HidSequenceManager::getInstance();
+    ASSERT_TRUE (pumpUntil ([&] { return requests.getRequestor().getCurrentDataType() == 0xFF; }, kConnectMs));
+    device->faults().setCrcErrors (1); // the device's next answer arrives damaged
 
-    const auto project = folder / "song.prj";
-    juce::MemoryBlock block (4096, true);
-    static_cast<unsigned char*> (block.getData())[0] = 0x83;
-    static_cast<unsigned char*> (block.getData())[1] = 0x49;
-    project.replaceWithData (block.getData(), block.getSize());
-
-    HidSequenceManager::getInstance()->requestQueryExportableProject (project, 1);
+    requests.requestQueryExportableProject (writeProjectFile(), 1);
     EXPECT_TRUE (pumpUntil ([] { return findAlertWindowSaying ("Communication Error (0011)") != nullptr; }, 30000));
 }
 
@@ -223,13 +231,7 @@ TEST_F (MainContentTest, ShutDownDuringATransferClosesItsProgressWindowFirst)
     startDevice (faults);
     ASSERT_TRUE (pumpUntil ([this] { return connected(); }, kConnectMs));
 
-    const auto project = folder / "song.prj";
-    juce::MemoryBlock block (4096, true);
-    static_cast<unsigned char*> (block.getData())[0] = 0x83;
-    static_cast<unsigned char*> (block.getData())[1] = 0x49;
-    project.replaceWithData (block.getData(), block.getSize());
-
-    HidSequenceManager::getInstance()->requestQueryExportableProject (project, 1);
+    HidSequenceManager::getInstance()->requestQueryExportableProject (writeProjectFile(), 1);
     ASSERT_TRUE (pumpUntil ([] { return findAlertWindowSaying ("Transferring...") != nullptr; }, 30000));
     // The program ends here: the window's poll thread must be
     // gone before the request layer whose flags it reads (the sanitizers see it otherwise).
