@@ -10,6 +10,7 @@
 #include "devicelink/engine/FunctionTask.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "devicelink/requests/RequestCodes.h"
+#include "pattern/midi/PatternDataManager.h"
 
 #include <cstdlib>
 
@@ -45,6 +46,8 @@ struct Harness
         fuzzsupport::quietLogs ("answer_handlers");
         fuzzsupport::initialiseMessageThread();
         layer = HidSequenceManager::getInstance();
+        // The pattern answers run the real conversions, as in the application.
+        layer->setPatternConverter (pattern::PatternDataManager::getInstance());
         layer->addListener (&listener);
     }
 

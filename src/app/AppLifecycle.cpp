@@ -4,6 +4,7 @@
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/ThreadChecks.h"
 #include "pages/AppProgressWindow.h"
+#include "pattern/midi/PatternDataManager.h"
 #include "storage/DirectorySettingManager.h"
 
 namespace app
@@ -12,7 +13,9 @@ void startServices()
 {
     QVT_ASSERT_MESSAGE_THREAD
     auto* engine = HidDeviceManager::getInstance();
-    engine->setListener (HidSequenceManager::getInstance());
+    auto* requests = HidSequenceManager::getInstance();
+    requests->setPatternConverter (pattern::PatternDataManager::getInstance());
+    engine->setListener (requests);
 
     auto* settings = DirectorySettingManager::getInstance();
     settings->tellListeners();

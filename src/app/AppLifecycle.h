@@ -4,8 +4,9 @@
 // Message thread only.
 namespace app
 {
-/** Creates the transfer engine, then the request layer (registered as the engine's
-    listener, which starts the device poll), then loads the directory setting. */
+/** Creates the transfer engine, then the request layer, which gets the pattern data
+    manager as its pattern converter and is registered as the engine's listener (that
+    starts the device poll), then loads the directory setting. */
 void startServices();
 
 /** Closes any open progress window, stops the poll, clears the engine's listener and deletes the engine, then deletes the

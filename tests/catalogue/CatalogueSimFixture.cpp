@@ -1,6 +1,7 @@
 #include "CatalogueSimFixture.h"
 
 #include "DemoContent.h"
+#include "pattern/midi/PatternDataManager.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ProjectDataManager.h"
 #include "storage/StorageSingletons.h"
@@ -35,6 +36,7 @@ void CatalogueSimFixture::connectRequestLayer()
 {
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
+    manager->setPatternConverter (pattern::PatternDataManager::getInstance());
     manager->addListener (&recorder);
     engine->setListener (manager);
     ASSERT_TRUE (pumpUntil ([this] { return manager->isConnected() && log.count ("connectionChanged") == 1; }));

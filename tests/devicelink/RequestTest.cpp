@@ -1,5 +1,6 @@
-// The request layer end to end: reservations, delete and rename, export queries,
-// engine failures and unplugging, through the engine and the scripted device.
+// The request layer end to end: reservations, delete and rename, export queries, the
+// pattern requests through the converter handed over (or none), engine failures and
+// unplugging, through the engine and the scripted device.
 #include "RequestFixture.h"
 
 #include "infra/Log.h"
@@ -308,6 +309,87 @@ TEST_F (RequestTest, UnreadableExportFileIsReportedAndNothingIsSent)
     EXPECT_TRUE (events.contains ("second:readProjectFileError"));
     EXPECT_EQ (manager->getRequestor().getReservedDataType(), datatype::kNone);
     EXPECT_TRUE (blocksOfType (datatype::kExportProjectData).empty());
+}
+
+//==============================================================================
+/** Stands in for the pattern library: keeps what the request layer hands it and answers
+    with a fixed file and block. Called on the layer's task thread; read by the test after
+    the listener's event (the event log's lock orders them). */
+class RecordingPatternConverter : public PatternConverter
+{
+public:
+    void setPatternInfo (int track, int pattern) override { info = { track, pattern }; }
+
+    ExportResult exportPatternData (const void*, std::size_t size) override
+    {
+        receivedSize = size;
+        return { resultcode::kSuccess, midiFile };
+    }
+
+    bool makePatternBlock (const juce::File& file, juce::MemoryBlock& block) override
+    {
+        dropped = file;
+        block = juce::MemoryBlock (blockToSend.data(), blockToSend.size());
+        return true;
+    }
+
+    juce::File midiFile { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("received.mid") };
+    std::vector<std::uint8_t> blockToSend { 0x51, 0x42, 0x33 };
+    std::pair<int, int> info { -1, -1 };
+    std::size_t receivedSize = 0;
+    juce::File dropped;
+};
+
+class PatternRequestTest : public RequestFixture
+{
+protected:
+    /** The device's answers to a received pattern (3100 bytes) and to a pattern sent after
+        it said it takes one. */
+    void scriptPatternExchange()
+    {
+        device.script (datatype::kImportPatternData, { std::vector<std::uint8_t> (3100, 0x11) });
+        device.script (datatype::kQueryExportPattern, { { 1 } });
+        device.script (datatype::kExportPatternData, { { 1 } });
+    }
+
+    juce::File droppedFile() const { return folder / "dropped.mid"; }
+
+    // A member, so that it outlives the request layer, which TearDown deletes.
+    RecordingPatternConverter converter;
+};
+
+TEST_F (PatternRequestTest, ConversionsGoThroughTheConverterHandedOver)
+{
+    manager->setPatternConverter (&converter);
+    scriptPatternExchange();
+    device.script (datatype::kGetPatternInfo, { { 3, 5 } });
+
+    manager->requestGetPatternInfo();
+    ASSERT_TRUE (waitForEvent ("first:patternInfo(174)"));
+    EXPECT_EQ (converter.info, (std::pair<int, int> { 3, 5 }));
+
+    manager->requestImportPatternData();
+    ASSERT_TRUE (waitForEvent ("first:importPattern(174)"));
+    EXPECT_EQ (converter.receivedSize, 3100u);
+    EXPECT_EQ (first.midiFile(), converter.midiFile);
+
+    manager->requestQueryExportablePattern (droppedFile());
+    ASSERT_TRUE (waitForEvent ("first:exportPattern(174)")) << events.all().joinIntoString (" ");
+    EXPECT_EQ (converter.dropped, droppedFile());
+    EXPECT_EQ (blocksOfType (datatype::kExportPatternData), (std::vector<std::vector<std::uint8_t>> { converter.blockToSend }));
+}
+
+TEST_F (PatternRequestTest, WithoutAConverterNoPatternIsConvertedAndNoneIsSent)
+{
+    scriptPatternExchange();
+
+    manager->requestImportPatternData();
+    ASSERT_TRUE (waitForEvent ("first:importPattern(2002)")) << events.all().joinIntoString (" ");
+    EXPECT_EQ (first.midiFile(), juce::File());
+
+    manager->requestQueryExportablePattern (droppedFile());
+    ASSERT_TRUE (waitForEvent ("first:readSmfError")) << events.all().joinIntoString (" ");
+    EXPECT_TRUE (blocksOfType (datatype::kExportPatternData).empty());
 }
 
 //==============================================================================

@@ -66,6 +66,7 @@ void PatternPageFixture::openPage()
 {
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
+    manager->setPatternConverter (pattern::PatternDataManager::getInstance());
     manager->addListener (&requestRecorder);
     engine->setListener (manager);
 

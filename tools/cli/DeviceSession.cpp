@@ -5,6 +5,7 @@
 #include "devicelink/hid/VirtualDeviceTransport.h"
 #include "infra/Environment.h"
 #include "infra/Log.h"
+#include "pattern/midi/PatternDataManager.h"
 
 #include <atomic>
 #include <csignal>
@@ -48,6 +49,7 @@ DeviceSession::DeviceSession (const std::string& socketPath)
         infra::setEnvironmentVariable (corio::VirtualDeviceTransport::kEnvironmentVariable, path.c_str());
     engine = HidDeviceManager::getInstance();
     manager = HidSequenceManager::getInstance();
+    manager->setPatternConverter (pattern::PatternDataManager::getInstance());
     manager->addListener (this);
     engine->setListener (manager);
 }

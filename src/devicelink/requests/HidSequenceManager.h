@@ -25,6 +25,7 @@
 
 #include "HidSequenceManagerListener.h"
 #include "HidSequenceRequestor.h"
+#include "PatternConverter.h"
 #include "devicelink/engine/HidDeviceManager.h"
 #include "infra/TaskDrivenThread.h"
 
@@ -44,6 +45,11 @@ public:
 
     /** Registers a listener once; a pointer that fails the liveness check is refused. */
     void addListener (HidSequenceManagerListener* new_listener);
+
+    /** The conversions the pattern requests run (nullptr: none, see PatternConverter). Not
+        owned: it must outlive the request layer, or be replaced before it goes. Any thread;
+        set it before the first pattern request. */
+    void setPatternConverter (PatternConverter* converter) noexcept;
 
     bool isConnected() const noexcept { return connected.load(); }
     double getProgress() const noexcept { return progress.load(); }
@@ -229,6 +235,8 @@ private:
     static const ItemKind projectKind;
     static const ItemKind chordsetKind;
 
+    PatternConverter noPatternConverter;
+    std::atomic<PatternConverter*> patternConverter { &noPatternConverter };
     juce::File patternExportFile;              ///< task thread
     std::atomic<bool> patternImportRunning { false };
 

@@ -1,11 +1,11 @@
 // The device's current pattern: its identity (data type 0x30), the pattern itself as a
 // 3100-byte block turned into a MIDI file (0x31), and a MIDI file quantised into a
 // pattern block and sent after the device said it takes one (0x32, then 0x33). The
-// conversions run here, on the task thread, through the pattern data manager.
+// conversions run here, on the task thread, through the pattern converter handed over
+// at start-up (setPatternConverter).
 #include "HidSequenceManager.h"
 
 #include "RequestCodes.h"
-#include "pattern/midi/PatternDataManager.h"
 
 namespace
 {
@@ -18,6 +18,11 @@ namespace
     constexpr std::uint8_t kStatusRefused = 0;
     constexpr std::uint8_t kStatusTaken = 1;
 } // namespace
+
+void HidSequenceManager::setPatternConverter (PatternConverter* converter) noexcept
+{
+    patternConverter = converter != nullptr ? converter : &noPatternConverter;
+}
 
 void HidSequenceManager::requestGetPatternInfo()
 {
@@ -47,7 +52,7 @@ void HidSequenceManager::requestExportPatternData()
     if (postedElsewhere ([this] { requestExportPatternData(); }))
         return;
     juce::MemoryBlock block;
-    if (! pattern::PatternDataManager::getInstance()->makePatternBlock (patternExportFile, block))
+    if (! patternConverter.load()->makePatternBlock (patternExportFile, block))
     {
         callListeners ([] (HidSequenceManagerListener& l) { l.readSmfErrorOccurred(); });
         return;
@@ -64,7 +69,7 @@ void HidSequenceManager::onPatternAnswer (std::uint8_t dataType, const juce::Mem
 
     const auto size = bytes.getSize();
     const auto* b = static_cast<const std::uint8_t*> (bytes.getData());
-    auto* data = pattern::PatternDataManager::getInstance();
+    auto* data = patternConverter.load();
 
     switch (dataType)
     {

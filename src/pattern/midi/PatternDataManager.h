@@ -1,6 +1,7 @@
 #pragma once
 // The pattern page's choices and the identity of the device's current pattern, and
-// the two conversions the request layer runs for pattern transfers:
+// the two conversions the request layer runs for pattern transfers (its PatternConverter,
+// handed over by whoever starts the request layer):
 //   exportPatternData:   a pattern block received from the device (request 0x31)
 //                        -> a MIDI file in a fresh temporary folder;
 //   makePatternBlock:    a dropped MIDI file -> the 4096-byte block sent with 0x33.
@@ -15,11 +16,12 @@
 #include <atomic>
 #include <cstddef>
 
+#include "devicelink/requests/PatternConverter.h"
 #include "infra/TaskDrivenThread.h"
 
 namespace pattern
 {
-class PatternDataManager : public infra::TaskDrivenThread, private juce::DeletedAtShutdown
+class PatternDataManager : public infra::TaskDrivenThread, public PatternConverter, private juce::DeletedAtShutdown
 {
 public:
     JUCE_DECLARE_SINGLETON (PatternDataManager, false)
@@ -29,7 +31,7 @@ public:
     static constexpr int kDefaultLength = 8;
 
     /** The two values of the device's pattern-info answer. */
-    void setPatternInfo (int track, int pattern) noexcept;
+    void setPatternInfo (int track, int pattern) noexcept override;
     /** Both numbers back to -1 when the page asks for fresh information. */
     void resetPatternInfo() noexcept;
     int getTrackNumber() const noexcept { return trackNumber.load(); }
@@ -49,19 +51,13 @@ public:
         empty file are created. */
     juce::File createMidiFilePath();
 
-    struct ExportResult
-    {
-        int code;          // 174, 175, 2002, 2003, 2006 or 2007 (see renderPatternBlockToMidiFile)
-        juce::File file;   // empty for 175; otherwise the file, written only with 174
-    };
-
     /** The whole conversion of a received pattern block, rendered for the export length. */
-    ExportResult exportPatternData (const void* data, std::size_t size);
+    ExportResult exportPatternData (const void* data, std::size_t size) override;
 
     /** The block to send for a dropped MIDI file, quantised into the import length.
         False (block zeroed) when the file cannot be read or converted: the request layer
         then calls readSmfErrorOccurred() and sends nothing. */
-    bool makePatternBlock (const juce::File& midiFile, juce::MemoryBlock& block);
+    bool makePatternBlock (const juce::File& midiFile, juce::MemoryBlock& block) override;
 
 private:
     PatternDataManager();
