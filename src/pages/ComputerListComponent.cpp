@@ -49,12 +49,18 @@ juce::String ComputerListComponent::getSelectedName() const
 juce::String ComputerListComponent::getSelectedPath() const
 {
     const auto item = getSelectedItem();
-    if (! item)
-        return {};
-    // The listing's own directory, read with the name under the listing's lock: the rows
-    // were loaded from this listing, whatever directory was asked for since.
-    const auto file = fileList->getFile (item->index);
-    return file == juce::File() ? juce::String() : file.getFullPathName();
+    // The paths the rows were loaded from: the listing itself may be newer already.
+    return item ? loadedPaths[item->index] : juce::String();
+}
+
+int ComputerListComponent::rowOfPath (const juce::String& path) const
+{
+    if (path.isEmpty())
+        return -1;
+    for (int row = 0, rows = table.getModel() != nullptr ? table.getModel()->getNumRows() : 0; row < rows; ++row)
+        if (const auto item = itemAt (row); item && loadedPaths[item->index] == path)
+            return row;
+    return -1;
 }
 
 void ComputerListComponent::paint (juce::Graphics& g)
@@ -67,7 +73,11 @@ void ComputerListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     const juce::MessageManagerLock lock;
 
-    auto paths = fileList->getPaths();
+    // The selection follows its file, never its row: a file that appears or goes moves the
+    // rows under it, and an action on the selection must not hit another file.
+    const auto selectedPath = getSelectedPath();
+    loadedPaths = fileList->getPaths();
+    auto paths = loadedPaths;
     loadModel (paths);
 
     resort();
@@ -78,5 +88,11 @@ void ComputerListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         lastRoot = root;
         table.deselectAllRows();
+        return;
     }
+    const int row = rowOfPath (selectedPath);
+    if (row < 0)
+        table.deselectAllRows();
+    else if (row != table.getSelectedRow())
+        table.selectRow (row);
 }

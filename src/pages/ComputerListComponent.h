@@ -53,6 +53,10 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     juce::String lastRoot;
+    /** The paths the model's rows were loaded from (a row's index points into them). */
+    juce::StringArray loadedPaths;
+
+    int rowOfPath (const juce::String& path) const;
     juce::TimeSliceThread thread;
     std::unique_ptr<AppFileList> fileList;
 };

@@ -38,6 +38,11 @@ void ItemTable::resort()
     auto& header = table.getHeader();
     header.setSortColumnId (nameColumnId, false);
     header.setSortColumnId (nameColumnId, true);
+    // The header tells the model later (an asynchronous update); sorted now, the rows are in
+    // their final order for whoever looks right after (a selection kept by its item). The
+    // header's own turn sorts them again to the same order.
+    if (auto* model = table.getModel())
+        model->sortOrderChanged (nameColumnId, true);
 }
 
 void ItemTable::refresh()

@@ -286,13 +286,15 @@ void TransferPage::renameDialogClosed (int result, RenameTarget target, const ju
         return;
     if (target == RenameTarget::computer && ! juce::File (path).existsAsFile())
         return;
+    // An unchanged name does nothing, even one the checks would refuse (a device name with
+    // bytes shown as "?").
+    if (newName == originalName)
+        return;
     if (const auto refused = controller.checkNewName (newName))
     {
         showWarning (refused->text.title, refused->text.window);
         return;
     }
-    if (newName == originalName)
-        return;
 
     // The list may have changed while the dialog was open: the item selected now counts.
     if (target == RenameTarget::device)
@@ -364,6 +366,12 @@ void TransferPage::folderChosen (const juce::File& result)
         return;
     pcList->setDirectory (result);
     DirectorySettingManager::getInstance()->setDataDirectory (path.replaceCharacter ('\\', '/'));
+    // Kept (files can still be exported from it), but the user hears now that imports will fail.
+    if (const auto refused = controller.checkImportFolder (result))
+    {
+        const auto said = failuretext::forRefusal (refused->reason, failuretext::Action::chooseFolder, rules().item, refused->text.commandLine);
+        showWarning (said.title, said.window);
+    }
 }
 
 //==============================================================================
@@ -394,11 +402,13 @@ void TransferPage::sendErrorOccurred (std::uint8_t dataType, HidDeviceManager::e
 
 void TransferPage::receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result)
 {
-    if (! kind.reportsLinkErrors)
-        return;
-    if (postedToMessageThread ([dataType, result] (TransferPage& p) { p.receiveErrorOccurred (dataType, result); }))
-        return;
-    controller.linkErrorOccurred (dataType, static_cast<int> (result));
+    const bool show = kind.reportsLinkErrors;
+    handOn ([=] (auto& c) { c.linkErrorOccurred (dataType, static_cast<int> (result), show); });
+}
+
+void TransferPage::transferCancelled (std::uint8_t dataType)
+{
+    handOn ([=] (auto& c) { c.transferCancelled (dataType); });
 }
 
 void TransferPage::handOn (std::function<void (TransferController&)> report)

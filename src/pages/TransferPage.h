@@ -55,6 +55,7 @@ public:
     void connectionChanged() override;
     void sendErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result) override;
     void receiveErrorOccurred (std::uint8_t dataType, HidDeviceManager::eResult result) override;
+    void transferCancelled (std::uint8_t dataType) override;
 
     // The parts a test drives as a user would.
     DeviceListComponent& getDeviceList() noexcept { return *deviceList; }

@@ -107,9 +107,12 @@ juce::File ItemDataManager::finishImport (const juce::File& dataDirectory)
     const auto stem = ItemNames::safeFileStem (name);
     if (stem != name)
         infra::debugText ("Import name \"" + name + "\" stored as \"" + stem + "\"");
-    const auto fileName = stem + "_"
-                          + ItemNames::fileTimeStamp (juce::Time::getCurrentTime()) + extension;
-    const auto target = dataDirectory.getChildFile (fileName);
+    const auto base = stem + "_" + ItemNames::fileTimeStamp (juce::Time::getCurrentTime());
+    // Never over another file: a second import of the name within the second, or of a name
+    // with the same safe form, gets "_2", "_3", ...
+    auto target = dataDirectory.getChildFile (base + extension);
+    for (int n = 2; target.exists(); ++n)
+        target = dataDirectory.getChildFile (base + "_" + juce::String (n) + extension);
     if (target.getParentDirectory() != dataDirectory)
         return {};
 

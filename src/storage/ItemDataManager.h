@@ -38,7 +38,8 @@ public:
     static bool appendToFile (const juce::File& file, const juce::MemoryBlock& data);
 
     /** Moves the temporary file into the folder as
-        <safe import name>_<%Y%m%d_%H%M%S><extension>, replacing a file of that name.
+        <safe import name>_<%Y%m%d_%H%M%S><extension>, or with "_2", "_3", ... before the
+        extension when a file of that name is there already (none is ever replaced).
         The import name is reduced to its safe file-name form (ItemNames::safeFileStem),
         so the file always lands directly inside the folder.
         Answers the created file, or File() when nothing was moved (the temporary file stays). */

@@ -377,6 +377,42 @@ TEST_F (TransferChecksTest, TheComputerListFollowsItsDirectory)
     // A path that does not exist changes nothing.
     chordsets.folderChosen (folder / "missing");
     EXPECT_EQ (chordsets.getComputerList().getDirectory(), elsewhere);
+
+    // A folder that takes no file (not even from root) is kept, as files can be exported from
+    // it, but the user hears at once that imports into it will fail, and why.
+    const juce::File noFiles ("/proc");
+    chordsets.folderChosen (noFiles);
+    auto* told = waitForAlert ("Data Folder");
+    ASSERT_NE (told, nullptr);
+    EXPECT_TRUE (alertText (told).startsWith ("Imports into this folder will fail. Cannot write a file in /proc: ")) << alertText (told);
+    EXPECT_TRUE (alertText (told).endsWith (" Files can still be exported from it.")) << alertText (told);
+    closeAlertWindows();
+    EXPECT_EQ (chordsets.getComputerList().getDirectory(), noFiles);
+}
+
+TEST_F (TransferChecksTest, TheComputerSelectionFollowsItsFileWhenTheListChanges)
+{
+    writeItemFile (Kind::project, "m.prj", "MIDDLE");
+    writeItemFile (Kind::project, "z.prj", "ZULU");
+    openWindow();
+    auto& shown = showPage (Kind::project);
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowCount (Kind::project) == 2; }, 10000));
+    selectComputerRow (Kind::project, "MIDDLE");
+
+    // A file that sorts before the selection appears, then the one after it goes: the rows
+    // move under the selection, which stays on its file.
+    writeItemFile (Kind::project, "a.prj", "ALPHA");
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowCount (Kind::project) == 3; }, 10000));
+    EXPECT_EQ (shown.getComputerList().getSelectedName(), "MIDDLE");
+    EXPECT_EQ (juce::File (shown.getComputerList().getSelectedPath()).getFileName(), "m.prj");
+    dataDirectory.getChildFile ("z.prj").deleteFile();
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowCount (Kind::project) == 2; }, 10000));
+    EXPECT_EQ (shown.getComputerList().getSelectedName(), "MIDDLE");
+
+    // The selected file itself gone: nothing is selected, so DELETE has nothing to hit.
+    dataDirectory.getChildFile ("m.prj").deleteFile();
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowCount (Kind::project) == 1; }, 10000));
+    EXPECT_EQ (shown.getComputerList().getSelectedPath(), "");
 }
 
 TEST_F (TransferChecksTest, NamesFromTheDeviceAreShownSafely)
@@ -415,6 +451,16 @@ TEST_F (TransferChecksTest, NamesFromTheDeviceAreShownSafely)
     EXPECT_EQ (dialog->getTextEditor ("text")->getText(), shownName);
     EXPECT_EQ (shown.getCounterLabel().getText(), "(" + juce::String (shownName.length()) + "/12)");
     pressAlertButton (dialog, "Cancel");
+
+    // OK on the unchanged name does nothing, although "?" is not a character a name may hold.
+    const int renamesBefore = deviceRequests (0x02);
+    click (shown.getDeviceRenameButton());
+    dialog = waitForAlert ("Rename Project");
+    ASSERT_NE (dialog, nullptr);
+    pressAlertButton (dialog, "OK");
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (frontAlert(), nullptr) << alertText (frontAlert());
+    EXPECT_EQ (deviceRequests (0x02), renamesBefore);
 }
 
 TEST (ItemNamesDisplay, OnlyPrintableAsciiIsShown)

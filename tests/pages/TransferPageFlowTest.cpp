@@ -221,6 +221,28 @@ TEST_F (TransferFlowTest, ComputerRenameChangesOnlyTheNameFieldAndDeleteRemovesT
     }
 }
 
+TEST_F (TransferFlowTest, AnUnplugAfterACancelledTransferSaysNothingOfIt)
+{
+    seedProject (20, "BIG ONE", 40);
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::project);
+    device->faults().setPacketDelayMs (20); // still running when Cancel is pressed
+    selectDeviceRow (Kind::project, "BIG ONE");
+    click (shown.getImportButton());
+    ASSERT_TRUE (pumpUntil ([] { return progressWindow() != nullptr; }, kTransferMs));
+    pressAlertButton (progressWindow(), "Cancel");
+    ASSERT_TRUE (pumpUntil ([] { return HidSequenceManager::getInstance()->getRequestor().getCurrentDataType() == 0xFF
+                                        && progressWindow() == nullptr; }, kTransferMs));
+    // The cancel's report comes after the request has ended.
+    EXPECT_TRUE (pumpUntil ([&] { return shown.getController().runningTransfer().isEmpty(); }, kTransferMs));
+
+    device->stop();
+    ASSERT_TRUE (pumpUntil ([this] { return content->getConnectionText() == "Not Connected"; }, kConnectMs));
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (frontAlert(), nullptr) << alertText (frontAlert());
+}
+
 TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTransferWorks)
 {
     enum class Interruption { cancel, unplug };

@@ -102,24 +102,37 @@ TYPED_TEST (ItemImportTest, ImportBecomesAFileNamedAfterTheItemAndTheTime)
     EXPECT_FALSE (this->manager().getTemporaryFile().exists());
 }
 
-TYPED_TEST (ItemImportTest, TwoImportsInOneSecondLeaveOneFileHoldingTheSecond)
+TYPED_TEST (ItemImportTest, ImportsThatWouldShareAFileNameEachKeepTheirOwn)
 {
-    // The two imports must fall in the same second; retry the rare run that straddles one.
-    for (int attempt = 0; attempt < 20; ++attempt)
+    // The same name twice in one second, and two names with the same safe form: each import
+    // gets a name no file had, and none replaces another. The imports must fall in the same
+    // second; retry the rare run that straddles one.
+    const std::pair<const char*, const char*> pairs[] = { { "SONG", "SONG" }, { "A/B", "A_B" } };
+    for (const auto& [firstName, secondName] : pairs)
     {
-        this->dataDirectory().deleteRecursively();
-        const auto before = this->stampNow();
-        this->importItem ("SONG", 1);
-        juce::MemoryBlock second;
-        const auto file = this->importItem ("SONG", 9, &second);
-        if (this->stampNow() != before)
-            continue;
+        SCOPED_TRACE (secondName);
+        bool sameSecond = false;
+        for (int attempt = 0; attempt < 20 && ! sameSecond; ++attempt)
+        {
+            this->dataDirectory().deleteRecursively();
+            const auto before = this->stampNow();
+            juce::MemoryBlock first, second, third;
+            const auto a = this->importItem (firstName, 1, &first);
+            const auto b = this->importItem (secondName, 9, &second);
+            const auto c = this->importItem (secondName, 5, &third);
+            if (this->stampNow() != before)
+                continue;
+            sameSecond = true;
 
-        EXPECT_EQ (this->fileNamesIn (this->dataDirectory()), juce::StringArray (file.getFileName()));
-        EXPECT_EQ (readFile (file), second);
-        return;
+            EXPECT_EQ (this->fileNamesIn (this->dataDirectory()).size(), 3);
+            EXPECT_EQ (readFile (a), first);
+            EXPECT_EQ (readFile (b), second);
+            EXPECT_EQ (readFile (c), third);
+            EXPECT_EQ (b.getFileNameWithoutExtension(), a.getFileNameWithoutExtension() + "_2");
+            EXPECT_EQ (c.getFileNameWithoutExtension(), a.getFileNameWithoutExtension() + "_3");
+        }
+        EXPECT_TRUE (sameSecond) << "no three imports fell within one second";
     }
-    FAIL() << "no two imports fell within one second";
 }
 
 TYPED_TEST (ItemImportTest, NamesFromTheDeviceCannotLeaveTheDataDirectory)

@@ -97,6 +97,8 @@ namespace
         { Refusal::nameTaken, {}, "Could not {verb} this {item}. A {item} with the same name already exists.",
           "the device already has a {word} named \"{detail}\"" },
         { Refusal::fileOpenElsewhere, {}, "Could not {verb} this {item}. The file is open in another program.", "the file is open in another program" },
+        { Refusal::folderNotWritable, Action::chooseFolder, "Imports into this folder will fail. {Cause} Files can still be exported from it.",
+          "{cause}" },
         { Refusal::folderNotWritable, {}, "Could not {verb} this {item}. {Cause}", "{cause}" },
     };
 
@@ -108,6 +110,7 @@ namespace
             case Action::remove: return "delete";
             case Action::exportItem: return "load";
             case Action::import: return "import";
+            case Action::chooseFolder: return "choose";
         }
         return "";
     }
@@ -121,6 +124,7 @@ namespace
             case Action::remove: return "Delete {Item}";
             case Action::exportItem:
             case Action::import: return "";
+            case Action::chooseFolder: return "Data Folder";
         }
         return "";
     }

@@ -76,7 +76,8 @@ enum class Action
     rename,
     remove,
     exportItem,
-    import
+    import,
+    chooseFolder ///< the data folder, in the folder chooser
 };
 
 /** The refusal's words. 'detail' is the name asked for (nameTaken) or the folder and the

@@ -1,5 +1,6 @@
 #include "TransferController.h"
 
+#include "devicelink/engine/HidDeviceManager.h"
 #include "protocol/ItemNameRules.h"
 #include "protocol/ResultCodes.h"
 #include "storage/ItemFileFormat.h"
@@ -12,7 +13,8 @@ namespace
 {
 // The kind's data types run from its info request to its export: info, delete, rename,
 // import, query, export.
-constexpr int kLastOffset = 5;
+constexpr int kImportOffset = 3;
+constexpr int kLastOffset = 5; // the export
 } // namespace
 
 TransferController::TransferController (TransferItem item, std::unique_ptr<TransferItemOps> itemOps)
@@ -235,13 +237,33 @@ void TransferController::renameStarted()
         display->openProgressWindow (title ("Rename"), "Renaming...", false);
 }
 
-void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResult)
+void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResult, bool showIt)
 {
-    if (dataType < itemRules.infoDataType || dataType > itemRules.infoDataType + kLastOffset)
+    if (! isOwnDataType (dataType))
         return;
-    // A running transfer stays marked: when the error came from an unplug, the user is told
-    // that too once the connection is seen gone.
-    show (failuretext::forLinkError (dataType, linkResult));
+    // A running transfer stays marked when the error came from an unplug: the user is told
+    // that too once the connection is seen gone. Any other link error has ended it.
+    const auto kind = HidDeviceManager::failureKindOf (static_cast<HidDeviceManager::eResult> (linkResult));
+    if (isTransferDataType (dataType) && kind != HidDeviceManager::FailureKind::deviceGone)
+        running.clear();
+    if (showIt)
+        show (failuretext::forLinkError (dataType, linkResult));
+}
+
+void TransferController::transferCancelled (std::uint8_t dataType)
+{
+    if (isTransferDataType (dataType))
+        running.clear();
+}
+
+bool TransferController::isOwnDataType (std::uint8_t dataType) const noexcept
+{
+    return dataType >= itemRules.infoDataType && dataType <= itemRules.infoDataType + kLastOffset;
+}
+
+bool TransferController::isTransferDataType (std::uint8_t dataType) const noexcept
+{
+    return dataType == itemRules.infoDataType + kImportOffset || dataType == itemRules.infoDataType + kLastOffset;
 }
 
 void TransferController::connectionChanged (bool connected)

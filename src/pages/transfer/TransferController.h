@@ -91,8 +91,12 @@ public:
     void exportStarted();
     void deleteStarted();
     void renameStarted();
-    /** A send or receive error of one of the kind's requests. */
-    void linkErrorOccurred (std::uint8_t dataType, int linkResult);
+    /** A send or receive error of one of the kind's requests; shown only where 'show' (the
+        main window shows the project requests' own). A transfer it ended is over, unless the
+        device went away: the unplug is told once the connection is seen gone. */
+    void linkErrorOccurred (std::uint8_t dataType, int linkResult, bool show = true);
+    /** A cancel ended the kind's import or export. */
+    void transferCancelled (std::uint8_t dataType);
     /** The device came or went; a transfer running when it went did not finish. */
     void connectionChanged (bool connected);
 
@@ -104,6 +108,9 @@ private:
     bool show (const Verdict& verdict) const;
     void show (const failuretext::Text& text) const;
     void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
+    bool isOwnDataType (std::uint8_t dataType) const noexcept;
+    /** The kind's import or export. */
+    bool isTransferDataType (std::uint8_t dataType) const noexcept;
     juce::String title (const char* verb) const { return juce::String (verb) + " " + itemRules.titleWord; }
 
     const TransferItemRules& itemRules;

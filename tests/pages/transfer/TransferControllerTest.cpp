@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "devicelink/engine/HidDeviceManager.h"
 #include "pages/transfer/TransferController.h"
 #include "protocol/ResultCodes.h"
 
+#include <functional>
 #include <set>
 
 using quillby::test::TempFolder;
@@ -196,4 +198,31 @@ TEST_F (TransferControllerTest, LinkErrorsOfTheKindOnlyAndAnUnplugDuringATransfe
     controller->connectionChanged (false); // said once
     EXPECT_EQ (display.shown, juce::StringArray ({ "progress [Export Project] Transferring... with Cancel",
                                                    "box [Export Project] The transfer did not finish. Quillby is no longer connected." }));
+}
+
+TEST_F (TransferControllerTest, ATransferThatEndedIsNotToldAgainAtTheNextUnplug)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (TransferController&)> end;
+        bool toldAtUnplug;
+    };
+    const Case cases[] = {
+        { "a cancel", [] (auto& c) { c.transferCancelled (0x03); }, false },
+        { "a damaged packet", [] (auto& c) { c.linkErrorOccurred (0x03, HidDeviceManager::kResultRecvCrcError, false); }, false },
+        { "the device going away", [] (auto& c) { c.linkErrorOccurred (0x03, HidDeviceManager::kResultSendDataError, false); }, true },
+        { "the list's poll failing", [] (auto& c) { c.linkErrorOccurred (0x00, HidDeviceManager::kResultRecvCrcError, false); }, true },
+        { "another kind's cancel", [] (auto& c) { c.transferCancelled (0x53); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        controller->importStarted();
+        c.end (*controller);
+        display.shown.clear();
+        controller->connectionChanged (false);
+        EXPECT_EQ (display.shown.size(), c.toldAtUnplug ? 1 : 0) << display.shown.joinIntoString ("\n");
+        controller->connectionChanged (false);
+    }
 }
