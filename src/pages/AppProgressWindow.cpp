@@ -11,11 +11,18 @@ AppProgressWindow::AppProgressWindow (const juce::String& title,
                                       const std::atomic<double>* progressValue,
                                       std::atomic<bool>* finished,
                                       std::function<void()> onCancel)
+    : AppProgressWindow (title, hasCancelButton,
+                         { progressValue != nullptr ? std::function<double()> ([progressValue] { return progressValue->load(); })
+                                                    : std::function<double()>(),
+                           {}, finished, std::move (onCancel) })
+{
+    setStatusMessage (statusMessage);
+}
+
+AppProgressWindow::AppProgressWindow (const juce::String& title, bool hasCancelButton, Sources s)
     // A bar with its percentage besides the message: a big project takes seconds.
     : juce::ThreadWithProgressWindow (title, true, hasCancelButton, kCancelTimeoutMs, "Cancel", nullptr),
-      progressSource (progressValue),
-      finishedFlag (finished),
-      cancelRequest (std::move (onCancel))
+      sources (std::move (s))
 {
     // A stray Escape must not abandon a transfer.
     if (auto* window = getAlertWindow())
@@ -23,7 +30,8 @@ AppProgressWindow::AppProgressWindow (const juce::String& title,
             if (auto* button = dynamic_cast<juce::Button*> (child))
                 button->clearShortcuts();
 
-    setStatusMessage (statusMessage);
+    if (sources.status)
+        setStatusMessage (sources.status());
     openWindows().add (this);
 }
 
@@ -62,21 +70,23 @@ void AppProgressWindow::run()
     // without a Cancel button open for good.
     setProgress (-1.0);
 
-    if (finishedFlag == nullptr)
+    if (sources.finished == nullptr)
         return;
 
     const auto timings = PageTimings::current();
 
-    while (! finishedFlag->load())
+    while (! sources.finished->load())
     {
         if (threadShouldExit())
             return;
-        if (progressSource != nullptr)
-            setProgress (progressSource->load());
+        if (sources.progress)
+            setProgress (sources.progress());
+        if (sources.status)
+            setStatusMessage (sources.status());
         wait (timings.progressPollMs);
     }
 
-    finishedFlag->store (false);
+    sources.finished->store (false);
     setProgress (-1.0);
     wait (timings.progressLingerMs);
 }
@@ -86,8 +96,8 @@ void AppProgressWindow::threadComplete (bool userPressedCancel)
     if (userPressedCancel)
     {
         infra::writeLogLine ("Pressed Cancel Of ProgressWindow");
-        if (cancelRequest)
-            cancelRequest();
+        if (sources.cancel)
+            sources.cancel();
     }
     delete this;
 }

@@ -25,6 +25,17 @@ public:
                        const std::atomic<double>* progressSource,
                        std::atomic<bool>* finishedFlag,
                        std::function<void()> cancelRequest = {});
+
+    /** What a window over several items reads: the bar and the line are asked for at every
+        poll (from the poll thread), the window ends when 'finished' is set. */
+    struct Sources
+    {
+        std::function<double()> progress;
+        std::function<juce::String()> status;
+        std::atomic<bool>* finished = nullptr;
+        std::function<void()> cancel;
+    };
+    AppProgressWindow (const juce::String& title, bool hasCancelButton, Sources sources);
     ~AppProgressWindow() override;
 
     /** Starts the poll thread and shows the window modally. The window deletes itself when it
@@ -42,9 +53,7 @@ public:
 private:
     static juce::Array<AppProgressWindow*>& openWindows();
 
-    const std::atomic<double>* const progressSource;
-    std::atomic<bool>* const finishedFlag;
-    const std::function<void()> cancelRequest;
+    const Sources sources;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppProgressWindow)
 };

@@ -49,8 +49,13 @@ juce::String ComputerListComponent::getSelectedName() const
 juce::String ComputerListComponent::getSelectedPath() const
 {
     const auto item = getSelectedItem();
+    return item ? pathOf (*item) : juce::String();
+}
+
+juce::String ComputerListComponent::pathOf (const ListItem& item) const
+{
     // The paths the rows were loaded from: the listing itself may be newer already.
-    return item ? loadedPaths[item->index] : juce::String();
+    return loadedPaths[item.index];
 }
 
 int ComputerListComponent::rowOfPath (const juce::String& path) const
@@ -58,7 +63,7 @@ int ComputerListComponent::rowOfPath (const juce::String& path) const
     if (path.isEmpty())
         return -1;
     for (int row = 0, rows = table.getModel() != nullptr ? table.getModel()->getNumRows() : 0; row < rows; ++row)
-        if (const auto item = itemAt (row); item && loadedPaths[item->index] == path)
+        if (const auto item = itemAt (row); item && pathOf (*item) == path)
             return row;
     return -1;
 }
@@ -75,7 +80,9 @@ void ComputerListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
     // The selection follows its file, never its row: a file that appears or goes moves the
     // rows under it, and an action on the selection must not hit another file.
-    const auto selectedPath = getSelectedPath();
+    juce::StringArray selectedPaths;
+    for (const auto& item : getSelectedItems())
+        selectedPaths.add (pathOf (item));
     loadedPaths = fileList->getPaths();
     auto paths = loadedPaths;
     loadModel (paths);
@@ -90,9 +97,10 @@ void ComputerListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
         table.deselectAllRows();
         return;
     }
-    const int row = rowOfPath (selectedPath);
-    if (row < 0)
-        table.deselectAllRows();
-    else if (row != table.getSelectedRow())
-        table.selectRow (row);
+    juce::SparseSet<int> rows;
+    for (const auto& path : selectedPaths)
+        if (const int row = rowOfPath (path); row >= 0)
+            rows.addRange ({ row, row + 1 });
+    if (rows != table.getSelectedRows())
+        table.setSelectedRows (rows, juce::dontSendNotification);
 }

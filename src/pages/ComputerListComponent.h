@@ -39,6 +39,8 @@ public:
     juce::String getSelectedName() const;
     /** The selected item's file (listing directory + the file name at its position), or "". */
     juce::String getSelectedPath() const;
+    /** The file a row's item was loaded from. */
+    juce::String pathOf (const ListItem& item) const;
 
     AppFileList& getFileList() noexcept { return *fileList; }
     juce::File getDirectory() const;

@@ -16,7 +16,7 @@ ItemTable::ItemTable (juce::TableListBoxModel& model, const std::vector<Column>&
     table.setHeaderHeight (kHeaderHeight);
     table.setRowHeight (kRowHeight);
     table.getViewport()->setSingleStepSizes (kHorizontalStep, kRowHeight);
-    table.setMultipleSelectionEnabled (false);
+    table.setMultipleSelectionEnabled (true);
 
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
@@ -51,6 +51,16 @@ void ItemTable::refresh()
     resort();
     table.updateContent();
     table.deselectAllRows();
+}
+
+juce::Array<ListItem> ItemTable::getSelectedItems() const
+{
+    juce::Array<ListItem> items;
+    const auto rows = table.getSelectedRows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (const auto item = itemAt (rows[i]))
+            items.add (*item);
+    return items;
 }
 
 std::optional<ListItem> ItemTable::getSelectedItem() const

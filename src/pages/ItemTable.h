@@ -1,7 +1,8 @@
 #pragma once
-// What the four item lists share: a single-selection table with the lists' fixed
-// geometry (23-pixel header, 21-pixel rows, no header menu) inside a 1-pixel frame, its
-// columns from a table, and the re-sort by the name column that every refresh runs.
+// What the four item lists share: a table with the lists' fixed geometry (23-pixel header,
+// 21-pixel rows, no header menu) inside a 1-pixel frame, its columns from a table, and the
+// re-sort by the name column that every refresh runs. Several rows can be selected (click,
+// Shift+click, Ctrl+click); with one selected, everything reads that one as before.
 // Message thread only.
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,8 +40,11 @@ public:
     /** Re-sorts by name (ascending), updates the table content and clears the selection. */
     void refresh();
 
-    /** The selected row's item, or nothing when no valid row is selected. */
+    /** The selected row's item (the last one clicked), or nothing when no valid row is selected. */
     std::optional<ListItem> getSelectedItem() const;
+    /** Every selected row's item, in the list's order. */
+    juce::Array<ListItem> getSelectedItems() const;
+    int getNumSelected() const { return table.getNumSelectedRows(); }
 
     juce::TableListBox& getTable() noexcept { return table; }
 

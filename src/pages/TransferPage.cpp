@@ -44,6 +44,9 @@ TransferPage::TransferPage (TransferKind k)
     pcList->setLookAndFeel (pcListLookAndFeel.get());
     addAndMakeVisible (*deviceList);
     addAndMakeVisible (*pcList);
+    // A click that selects a second row turns RENAME off.
+    deviceList->addMouseListener (this, true);
+    pcList->addMouseListener (this, true);
 
     for (juce::Button* b : { static_cast<juce::Button*> (&folderButton), static_cast<juce::Button*> (&deviceRenameButton),
                              static_cast<juce::Button*> (&deviceDeleteButton), static_cast<juce::Button*> (&pcRenameButton),
@@ -176,7 +179,7 @@ void TransferPage::refreshDeviceSide()
 
 void TransferPage::setDeviceButtonsEnabled (bool enabled)
 {
-    deviceRenameButton.setEnabled (enabled);
+    deviceRenameButton.setEnabled (enabled && deviceList->getNumSelected() < 2);
     deviceDeleteButton.setEnabled (enabled);
     importButton.setEnabled (enabled);
 }
@@ -210,14 +213,36 @@ void TransferPage::buttonClicked (juce::Button* button)
 //==============================================================================
 // The user's actions
 
+namespace
+{
+juce::Array<TransferBatch::Item> deviceItems (const DeviceListComponent& list)
+{
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& row : list.getSelectedItems())
+        items.add ({ row.index, row.name, {}, -1 });
+    return items;
+}
+} // namespace
+
 void TransferPage::importFromDevice()
 {
-    controller.importItem (deviceList->getSelectedId(), deviceList->getSelectedName(),
-                           DirectorySettingManager::getInstance()->getDataDirectoryFolder());
+    const auto folder = DirectorySettingManager::getInstance()->getDataDirectoryFolder();
+    if (deviceList->getNumSelected() > 1)
+        controller.startBatch (TransferBatch::Job::import, deviceItems (*deviceList), folder);
+    else
+        controller.importItem (deviceList->getSelectedId(), deviceList->getSelectedName(), folder);
 }
 
 void TransferPage::exportToDevice()
 {
+    if (pcList->getNumSelected() > 1)
+    {
+        juce::Array<TransferBatch::Item> items;
+        for (const auto& row : pcList->getSelectedItems())
+            items.add ({ -1, row.name, juce::File (pcList->pathOf (row)), row.patterns });
+        controller.startBatch (TransferBatch::Job::exportFiles, items);
+        return;
+    }
     const auto path = pcList->getSelectedPath();
     if (path.isEmpty())
         return;
@@ -227,6 +252,8 @@ void TransferPage::exportToDevice()
 
 void TransferPage::renameOnDevice()
 {
+    if (deviceList->getNumSelected() > 1)
+        return;
     selectedDeviceId = deviceList->getSelectedId();
     originalName = ItemNames::displayText (deviceList->getSelectedName());
     if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, rules().maxDeviceId))
@@ -236,6 +263,8 @@ void TransferPage::renameOnDevice()
 
 void TransferPage::renameOnComputer()
 {
+    if (pcList->getNumSelected() > 1)
+        return;
     originalName = ItemNames::displayText (pcList->getSelectedName());
     const auto path = pcList->getSelectedPath();
     if (path.isEmpty() || ! juce::File (path).existsAsFile())
@@ -325,6 +354,14 @@ std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::S
 
 void TransferPage::deleteOnDevice()
 {
+    if (deviceList->getNumSelected() > 1)
+    {
+        const auto items = deviceItems (*deviceList);
+        deviceDeleteConfirmation = nullptr;
+        deviceDeleteConfirmation = openConfirmation (juce::String (items.size()) + " " + rules().itemWord + "s",
+                                                     [items] (TransferPage& p) { p.controller.startBatch (TransferBatch::Job::remove, items); });
+        return;
+    }
     selectedDeviceId = deviceList->getSelectedId();
     const auto name = deviceList->getSelectedName();
     if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, rules().maxDeviceId))
@@ -455,6 +492,35 @@ void TransferPage::deviceItemsChanged()
 void TransferPage::computerFilesChanged()
 {
     pcList->refresh();
+}
+
+void TransferPage::openBatchWindow (const juce::String& windowTitle, std::shared_ptr<const TransferBatch> batch,
+                                    std::atomic<bool>& finished)
+{
+    auto* requests = HidSequenceManager::getInstance();
+    const auto watch = requests->getTransferWatch();
+    AppProgressWindow::Sources sources;
+    sources.progress = [batch, progress = watch.progress] { return batch->progress (progress->load()); };
+    sources.status = [batch] { return batch->status(); };
+    sources.finished = &finished;
+    juce::Component::SafePointer<TransferPage> self (this);
+    sources.cancel = [self] {
+        if (auto* page = self.getComponent())
+            page->controller.cancelBatch();
+    };
+    // The window deletes itself when it ends.
+    (new AppProgressWindow (windowTitle, true, std::move (sources)))->launch();
+}
+
+void TransferPage::updateButtonsForSelection()
+{
+    deviceRenameButton.setEnabled (deviceRenameButton.isEnabled() && deviceList->getNumSelected() < 2);
+    pcRenameButton.setEnabled (pcList->getNumSelected() < 2);
+}
+
+void TransferPage::mouseUp (const juce::MouseEvent&)
+{
+    updateButtonsForSelection();
 }
 
 void TransferPage::openProgressWindow (const juce::String& windowTitle, const juce::String& message, bool hasCancel)

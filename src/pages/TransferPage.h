@@ -121,6 +121,12 @@ private:
     void deviceItemsChanged() override;
     void computerFilesChanged() override;
     void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) override;
+    void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> batch,
+                          std::atomic<bool>& finished) override;
+
+    /** RENAME acts on one item: it is off while two or more are selected. */
+    void updateButtonsForSelection();
+    void mouseUp (const juce::MouseEvent&) override;
 
     const TransferItemRules& rules() const noexcept { return controller.rules(); }
 

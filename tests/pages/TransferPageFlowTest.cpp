@@ -320,3 +320,47 @@ TEST_F (TransferFlowTest, CancelOrUnplugDuringATransferLeavesNothingAndTheNextTr
         closeAlertWindows();
     }
 }
+
+TEST_F (TransferFlowTest, SeveralSelectedItemsMoveInOneBatchWithOneSummary)
+{
+    writeItemFile (Kind::chordset, "a.chs", "NEW SET A");
+    writeItemFile (Kind::chordset, "b.chs", "NEO SOUL"); // a name the device holds already
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::chordset);
+
+    // A click, then a Ctrl+click, as the list handles them.
+    selectDeviceRow (Kind::chordset, "POP BASICS");
+    shown.getDeviceList().getTable().selectRowsBasedOnModifierKeys (deviceRowNamed (Kind::chordset, "JAZZ TWO FIVE"),
+                                                                     juce::ModifierKeys::commandModifier, false);
+    ASSERT_EQ (shown.getDeviceList().getNumSelected(), 2);
+    ASSERT_TRUE (pumpPostedMessages()); // the list tells the page of the selection through the queue
+    EXPECT_FALSE (shown.getDeviceRenameButton().isEnabled()) << "RENAME acts on one item";
+    EXPECT_TRUE (shown.getImportButton().isEnabled());
+
+    const auto before = dataFiles (Kind::chordset).size();
+    click (shown.getImportButton());
+    auto* summary = waitForAlert ("Import Chordsets", kTransferMs);
+    ASSERT_NE (summary, nullptr);
+    EXPECT_EQ (alertText (summary), "2 imported, 0 skipped, 0 failed.\n\nJAZZ TWO FIVE: imported\nPOP BASICS: imported");
+    closeAlertWindows();
+    EXPECT_EQ (dataFiles (Kind::chordset).size(), before + 2);
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+
+    // Two files out, one of them refused by the same check as a single export.
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowNamed (Kind::chordset, "NEW SET A") >= 0; }, 10000));
+    selectComputerRow (Kind::chordset, "NEW SET A");
+    auto& files = shown.getComputerList().getTable();
+    const int neoRow = computerRowNamed (Kind::chordset, "NEO SOUL");
+    ASSERT_GE (neoRow, 0);
+    files.selectRowsBasedOnModifierKeys (neoRow, juce::ModifierKeys::commandModifier, false);
+    ASSERT_EQ (shown.getComputerList().getNumSelected(), 2);
+    click (shown.getExportButton());
+    summary = waitForAlert ("Export Chordsets", kTransferMs);
+    ASSERT_NE (summary, nullptr);
+    EXPECT_EQ (alertText (summary), "1 exported, 1 skipped, 0 failed.\n\n"
+                                    "NEO SOUL: skipped. Could not load this chordSet. A chordSet with the same name already exists.\n"
+                                    "NEW SET A: exported");
+    closeAlertWindows();
+    EXPECT_TRUE (deviceHoldsName (device->snapshot(), Kind::chordset, "NEW SET A"));
+}

@@ -102,15 +102,7 @@ int DeviceCommand::fetchList (DeviceSession& session, ItemKind kind, const std::
 
 std::optional<juce::String> DeviceCommand::nameOnDevice (ItemKind kind, int number)
 {
-    const auto find = [number] (const auto& rows) -> std::optional<juce::String> {
-        for (const auto& row : *rows)
-            if (row.index == number)
-                return row.name;
-        return std::nullopt;
-    };
-    if (kind == ItemKind::project)
-        return find (DeviceProjectRows::getInstance()->getRows());
-    return find (DeviceChordsetRows::getInstance()->getRows());
+    return makeTransferItemOps (kind)->deviceNameOf (number);
 }
 
 int DeviceCommand::conclude (const std::string& operation, const DeviceSession::Event& event)

@@ -91,6 +91,11 @@ void TransferController::showAnswer (Request request, int code, const juce::Stri
     show (failuretext::forAnswer (request, itemRules.item, code, cause));
 }
 
+juce::String TransferController::answerWords (Request request, int code, const juce::String& cause) const
+{
+    return failuretext::forAnswer (request, itemRules.item, code, cause).window;
+}
+
 //==============================================================================
 bool TransferController::importItem (int id, const juce::String& name, const juce::File& folder)
 {
@@ -161,6 +166,94 @@ bool TransferController::deleteComputerFile (const juce::File& file)
 }
 
 //==============================================================================
+juce::String TransferController::batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item) const
+{
+    using Job = TransferBatch::Job;
+    if (! ops->isConnected())
+        return failuretext::forRefusal (Refusal::notConnected, job == Job::remove ? Action::remove : Action::import, itemRules.item).window;
+    // The list may have changed since the items were picked: the number must still hold the name.
+    if (job != Job::exportFiles && ops->deviceNameOf (item.id) != item.name)
+        return "Quillby no longer holds it under that number.";
+    switch (job)
+    {
+        case Job::import:
+            if (const auto refused = checkImportFolder (importFolder))
+                return refused->text.window;
+            return {};
+        case Job::exportFiles:
+            if (const auto problem = ItemFileFormat::problemWithWholeFile (item.file, itemRules.item == TransferItem::project);
+                problem.isNotEmpty())
+                return "Could not read " + item.file.getFullPathName() + ": " + problem;
+            if (const auto refused = checkNameFree (Action::exportItem, item.name))
+                return refused->text.window;
+            return {};
+        case Job::remove:
+            if (const auto refused = checkDeviceItem (Action::remove, item.id, item.id))
+                return refused->text.window;
+            return {};
+    }
+    return {};
+}
+
+bool TransferController::startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder)
+{
+    if (batchRunning() || items.isEmpty())
+        return false;
+    importFolder = folder;
+    TransferBatch::Steps steps;
+    steps.refusal = [this, job] (const TransferBatch::Item& item) { return batchRefusal (job, item); };
+    steps.request = [this, job] (const TransferBatch::Item& item) {
+        switch (job)
+        {
+            case TransferBatch::Job::import: ops->requestImport (static_cast<std::uint8_t> (item.id), item.name, importFolder); break;
+            case TransferBatch::Job::exportFiles: ops->requestQueryExport (item.file, item.patterns); break;
+            case TransferBatch::Job::remove: ops->requestDelete (static_cast<std::uint8_t> (item.id)); break;
+        }
+    };
+    batch = std::make_shared<TransferBatch> (job, itemRules, std::move (items), std::move (steps));
+    batch->onEnded = [this] { batchEnded(); };
+    batchFinished = false;
+    if (display != nullptr)
+        display->openBatchWindow (batch->summaryTitle(), batch, batchFinished);
+    batch->start();
+    return true;
+}
+
+void TransferController::cancelBatch()
+{
+    if (! batchRunning())
+        return;
+    batch->cancel();
+    if (running.isNotEmpty())
+        ops->cancelTransfer();
+}
+
+bool TransferController::batchTook (int code, const juce::String& words)
+{
+    if (! batchRunning())
+        return false;
+    batch->itemEnded (code, words);
+    return true;
+}
+
+void TransferController::batchEnded()
+{
+    // Called from inside the batch, which stays (ended) until the next one starts.
+    batchFinished = true;
+    const auto title = batch->summaryTitle();
+    const auto summary = batch->summary();
+    const bool devicesChanged = batch->getJob() != TransferBatch::Job::import;
+    running.clear();
+    if (display != nullptr)
+    {
+        if (devicesChanged)
+            display->deviceItemsChanged();
+        display->computerFilesChanged();
+        display->showWarning (title, summary);
+    }
+}
+
+//==============================================================================
 void TransferController::infoResponsed (int code, bool changed)
 {
     if (code != resultcode::kSuccess)
@@ -177,7 +270,8 @@ void TransferController::infoResponsed (int code, bool changed)
 
 void TransferController::deleteResponsed (int code)
 {
-    showAnswer (Request::remove, code);
+    if (! batchTook (code, answerWords (Request::remove, code)))
+        showAnswer (Request::remove, code);
 }
 
 void TransferController::renameResponsed (int code)
@@ -188,46 +282,50 @@ void TransferController::renameResponsed (int code)
 void TransferController::importResponsed (int code)
 {
     running.clear();
-    if (code == resultcode::kSuccess)
-    {
-        if (display != nullptr)
-            display->computerFilesChanged();
-        return;
-    }
+    if (code == resultcode::kSuccess && display != nullptr)
+        display->computerFilesChanged();
     // The request layer names no folder; the same check says which and why. Should the
     // folder have recovered since, the words of the code stand alone.
     const auto cause = code == resultcode::kDataNotWritable ? ops->problemWritingImport (importFolder) : juce::String();
-    showAnswer (Request::import, code, cause);
+    if (! batchTook (code, answerWords (Request::import, code, cause)))
+        showAnswer (Request::import, code, cause);
 }
 
 void TransferController::queryExportResponsed (int code)
 {
-    showAnswer (Request::queryExport, code);
+    // A query the device accepts goes on into the export, whose answer ends the item.
+    if (code == resultcode::kSuccess || ! batchTook (code, answerWords (Request::queryExport, code)))
+        showAnswer (Request::queryExport, code);
 }
 
 void TransferController::exportResponsed (int code)
 {
     running.clear();
-    showAnswer (Request::exportItem, code);
+    if (! batchTook (code, answerWords (Request::exportItem, code)))
+        showAnswer (Request::exportItem, code);
 }
 
 void TransferController::importStarted()
 {
-    running = title ("Import");
-    if (display != nullptr)
-        display->openProgressWindow (running, "Transferring...", true);
+    startTransfer (title ("Import"));
 }
 
 void TransferController::exportStarted()
 {
-    running = title ("Export");
-    if (display != nullptr)
+    startTransfer (title ("Export"));
+}
+
+void TransferController::startTransfer (const juce::String& transferTitle)
+{
+    running = transferTitle;
+    // A batch has one window for all its items.
+    if (display != nullptr && ! batchRunning())
         display->openProgressWindow (running, "Transferring...", true);
 }
 
 void TransferController::deleteStarted()
 {
-    if (display != nullptr)
+    if (display != nullptr && ! batchRunning())
         display->openProgressWindow (title ("Delete"), "Deleting...", false);
 }
 
@@ -246,14 +344,26 @@ void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResul
     const auto kind = HidDeviceManager::failureKindOf (static_cast<HidDeviceManager::eResult> (linkResult));
     if (isTransferDataType (dataType) && kind != HidDeviceManager::FailureKind::deviceGone)
         running.clear();
+    const auto text = failuretext::forLinkError (dataType, linkResult);
+    // The request has ended without an answer. A batch item the device took away with it
+    // ends when the connection is seen gone.
+    if (dataType != itemRules.infoDataType && batchRunning())
+    {
+        if (kind != HidDeviceManager::FailureKind::deviceGone)
+            batchTook (-1, text.window);
+        return;
+    }
     if (showIt)
-        show (failuretext::forLinkError (dataType, linkResult));
+        show (text);
 }
 
 void TransferController::transferCancelled (std::uint8_t dataType)
 {
-    if (isTransferDataType (dataType))
-        running.clear();
+    if (! isTransferDataType (dataType))
+        return;
+    running.clear();
+    if (batchRunning())
+        batch->itemCancelled();
 }
 
 bool TransferController::isOwnDataType (std::uint8_t dataType) const noexcept
@@ -268,6 +378,13 @@ bool TransferController::isTransferDataType (std::uint8_t dataType) const noexce
 
 void TransferController::connectionChanged (bool connected)
 {
+    if (! connected && batchRunning())
+    {
+        // The summary tells what did not finish.
+        running.clear();
+        batch->deviceGone();
+        return;
+    }
     if (! connected && running.isNotEmpty())
     {
         // The request layer has ended the transfer and closes its progress window; nothing

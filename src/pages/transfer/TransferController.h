@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "FailureTexts.h"
+#include "TransferBatch.h"
 #include "TransferItemOps.h"
 
 class TransferController
@@ -33,6 +34,10 @@ public:
         /** A file appeared in or left the computer's folder. */
         virtual void computerFilesChanged() = 0;
         virtual void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) = 0;
+        /** One window for a whole batch: its bar over the batch, its line naming the item;
+            it closes when 'finished' is set. Cancel calls cancelBatch(). */
+        virtual void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> batch,
+                                      std::atomic<bool>& finished) = 0;
     };
 
     /** A check that failed, with its words for the window and the command line. */
@@ -78,6 +83,16 @@ public:
     bool renameComputerFile (const juce::File& file, const juce::String& newName);
     bool deleteComputerFile (const juce::File& file);
 
+    /** Several items at once (import into 'folder', export of files, delete on the device):
+        one window, each item through its single checks, a summary at the end. With one
+        item this is the single action. False when a batch runs already or there is nothing. */
+    bool startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder = {});
+    /** The batch running now, or null. */
+    const TransferBatch* currentBatch() const noexcept { return batchRunning() ? batch.get() : nullptr; }
+    bool batchRunning() const noexcept { return batch != nullptr && batch->isRunning(); }
+    /** The batch window's Cancel: the item running now ends as its cancel says, the rest are skipped. */
+    void cancelBatch();
+
     //==============================================================================
     // What the request layer reports, on the controller's thread.
 
@@ -107,6 +122,12 @@ private:
     Verdict refuse (failuretext::Refusal reason, failuretext::Action action, const juce::String& detail = {}) const;
     bool show (const Verdict& verdict) const;
     void show (const failuretext::Text& text) const;
+    /** True when a batch took the report of its current item (code and the window's words). */
+    bool batchTook (int code, const juce::String& words);
+    juce::String answerWords (failuretext::Request request, int code, const juce::String& cause = {}) const;
+    void startTransfer (const juce::String& transferTitle);
+    void batchEnded();
+    juce::String batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item) const;
     void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
     bool isOwnDataType (std::uint8_t dataType) const noexcept;
     /** The kind's import or export. */
@@ -119,4 +140,8 @@ private:
 
     juce::String running;
     juce::File importFolder;
+
+    // Shared with the batch's window, whose poll thread may still read it after it ended.
+    std::shared_ptr<TransferBatch> batch;
+    std::atomic<bool> batchFinished { false };
 };

@@ -2,13 +2,33 @@
 
 #include "devicelink/requests/HidSequenceManager.h"
 #include "storage/ChordsetDataManager.h"
+#include "storage/DeviceChordsetRows.h"
+#include "storage/DeviceProjectRows.h"
 #include "storage/ProjectDataManager.h"
 
 namespace
 {
 HidSequenceManager& requests() { return *HidSequenceManager::getInstance(); }
 
-class ProjectOps final : public TransferItemOps
+template <typename RowSet>
+std::optional<juce::String> nameIn (RowSet& rowSet, int id)
+{
+    for (const auto& row : *rowSet.getRows())
+        if (row.index == id)
+            return row.name;
+    return std::nullopt;
+}
+
+/** What both kinds ask of the request layer alike. */
+class ItemOps : public TransferItemOps
+{
+public:
+    void cancelTransfer() override { requests().getTransferWatch().cancel(); }
+    double transferProgress() const override { return requests().getTransferWatch().progress->load(); }
+    bool isConnected() const override { return requests().isConnected(); }
+};
+
+class ProjectOps final : public ItemOps
 {
 public:
     void requestInfo() override { requests().requestGetProjectInfo(); }
@@ -24,9 +44,9 @@ public:
     void requestRename (std::uint8_t id, const juce::String& name) override { requests().requestRenameProject (id, name); }
     void requestDelete (std::uint8_t id) override { requests().requestDeleteProject (id); }
 
-    bool isConnected() const override { return requests().isConnected(); }
     bool nameExistsOnDevice (const juce::String& name) const override { return data().nameExistsOnDevice (name); }
     bool idExistsOnDevice (int id) const override { return data().idExistsOnDevice (id); }
+    std::optional<juce::String> deviceNameOf (int id) const override { return nameIn (*DeviceProjectRows::getInstance(), id); }
     int itemInUse() const override { return data().getCurrentProjectId(); }
     juce::String problemWritingImport (const juce::File& folder) const override { return data().problemWritingImport (folder); }
 
@@ -41,7 +61,7 @@ private:
 };
 
 // A chord set has no pattern count and the device never holds one "in use".
-class ChordsetOps final : public TransferItemOps
+class ChordsetOps final : public ItemOps
 {
 public:
     void requestInfo() override { requests().requestGetChordsetInfo(); }
@@ -54,9 +74,9 @@ public:
     void requestRename (std::uint8_t id, const juce::String& name) override { requests().requestRenameChordset (id, name); }
     void requestDelete (std::uint8_t id) override { requests().requestDeleteChordset (id); }
 
-    bool isConnected() const override { return requests().isConnected(); }
     bool nameExistsOnDevice (const juce::String& name) const override { return data().nameExistsOnDevice (name); }
     bool idExistsOnDevice (int id) const override { return data().idExistsOnDevice (id); }
+    std::optional<juce::String> deviceNameOf (int id) const override { return nameIn (*DeviceChordsetRows::getInstance(), id); }
     juce::String problemWritingImport (const juce::File& folder) const override { return data().problemWritingImport (folder); }
 
     juce::Array<int> remainingCapacities() const override { return { data().getRemainingChordsetCapacity() }; }

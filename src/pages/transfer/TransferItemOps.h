@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "TransferItem.h"
 
@@ -22,10 +23,16 @@ public:
     virtual void requestQueryExport (const juce::File& file, int patternCount) = 0;
     virtual void requestRename (std::uint8_t id, const juce::String& name) = 0;
     virtual void requestDelete (std::uint8_t id) = 0;
+    /** Asks the request layer to cancel the import or export running now. */
+    virtual void cancelTransfer() = 0;
+    /** The running transfer's progress, 0 to 1 (any thread). */
+    virtual double transferProgress() const = 0;
 
     virtual bool isConnected() const = 0;
     virtual bool nameExistsOnDevice (const juce::String& name) const = 0;
     virtual bool idExistsOnDevice (int id) const = 0;
+    /** The name the device's list gives the number; none when the list has no such item. */
+    virtual std::optional<juce::String> deviceNameOf (int id) const = 0;
     /** The item the device is using now, which must not be renamed or deleted; -1: none. */
     virtual int itemInUse() const { return -1; }
     /** Why an import could not be written into the folder (naming it); empty when it can. */

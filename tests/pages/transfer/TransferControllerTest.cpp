@@ -9,6 +9,7 @@
 #include "protocol/ResultCodes.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 using quillby::test::TempFolder;
@@ -37,10 +38,18 @@ struct FakeOps final : TransferItemOps
     }
     void requestRename (std::uint8_t id, const juce::String& name) override { requests.add ("rename " + juce::String (id) + " " + name); }
     void requestDelete (std::uint8_t id) override { requests.add ("delete " + juce::String (id)); }
+    void cancelTransfer() override { requests.add ("cancel"); }
+    double transferProgress() const override { return 0.5; }
 
     bool isConnected() const override { return connected; }
     bool nameExistsOnDevice (const juce::String& name) const override { return names.count (name) > 0; }
     bool idExistsOnDevice (int id) const override { return ids.count (id) > 0; }
+    std::optional<juce::String> deviceNameOf (int id) const override
+    {
+        const auto found = deviceNames.find (id);
+        return found != deviceNames.end() ? std::optional<juce::String> (found->second) : std::nullopt;
+    }
+    std::map<int, juce::String> deviceNames { { 0, "IN USE" }, { 1, "HOUSE 124" }, { 2, "TWO" }, { 3, "THREE" }, { 4, "FOUR" }, { 5, "SKETCH" } };
     int itemInUse() const override { return inUse; }
     juce::String problemWritingImport (const juce::File&) const override { return folderProblem; }
     juce::Array<int> remainingCapacities() const override { return { 3 }; }
@@ -58,6 +67,14 @@ struct RecordingDisplay final : TransferController::Display
     {
         shown.add ("progress [" + title + "] " + message + (hasCancel ? " with Cancel" : ""));
     }
+    void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> b, std::atomic<bool>& finished) override
+    {
+        shown.add ("batch window [" + title + "]");
+        batch = std::move (b);
+        batchFinished = &finished;
+    }
+    std::shared_ptr<const TransferBatch> batch;
+    std::atomic<bool>* batchFinished = nullptr;
 };
 
 class TransferControllerTest : public ::testing::Test
@@ -225,4 +242,78 @@ TEST_F (TransferControllerTest, ATransferThatEndedIsNotToldAgainAtTheNextUnplug)
         EXPECT_EQ (display.shown.size(), c.toldAtUnplug ? 1 : 0) << display.shown.joinIntoString ("\n");
         controller->connectionChanged (false);
     }
+}
+
+TEST_F (TransferControllerTest, ABatchGoesOnPastRefusalsAndEndsWhenTheDeviceGoes)
+{
+    TempFolder folder;
+    ops->ids = { 0, 1, 2, 3, 4, 5 };
+    // Six items: the one in use is fine to import; one number now holds another name.
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>> {
+             { 1, "HOUSE 124" }, { 2, "TWO" }, { 3, "THREE" }, { 5, "RENAMED" }, { 4, "FOUR" }, { 0, "IN USE" } })
+        items.add ({ id, name, {}, -1 });
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::import, items, folder.get()));
+    EXPECT_FALSE (controller->startBatch (TransferBatch::Job::import, items, folder.get())) << "one batch at a time";
+    ASSERT_NE (display.batch, nullptr);
+    EXPECT_EQ (display.batch->status(), "Importing 1 of 6: HOUSE 124");
+
+    controller->importStarted(); // no window of its own inside a batch
+    controller->importResponsed (resultcode::kSuccess);
+    EXPECT_EQ (display.batch->status(), "Importing 2 of 6: TWO");
+    EXPECT_DOUBLE_EQ (display.batch->progress (0.5), 1.5 / 6);
+    controller->importStarted();
+    controller->importResponsed (resultcode::kRefused); // the device refuses the second
+    controller->importStarted();                        // the third runs...
+    controller->connectionChanged (false);              // ...when the device goes away
+
+    const auto into = " into " + folder.get().getFileName();
+    EXPECT_EQ (ops->requests.joinIntoString (","), "import 1 HOUSE 124" + into + ",import 2 TWO" + into + ",import 3 THREE" + into);
+    EXPECT_EQ (controller->currentBatch(), nullptr);
+    EXPECT_TRUE (display.batchFinished->load());
+    EXPECT_EQ (display.shown[0], "batch window [Import Projects]");
+    EXPECT_EQ (display.shown.size(), 4) << display.shown.joinIntoString ("\n");
+    EXPECT_EQ (display.shown[display.shown.size() - 1],
+               "box [Import Projects] 1 imported, 3 skipped, 2 failed.\n\n"
+               "HOUSE 124: imported\n"
+               "TWO: failed. Communication Error (0177)\n"
+               "THREE: failed. Quillby is no longer connected; nothing of it was kept.\n"
+               "RENAMED: skipped. Quillby is no longer connected.\n"
+               "FOUR: skipped. Quillby is no longer connected.\n"
+               "IN USE: skipped. Quillby is no longer connected.");
+}
+
+TEST_F (TransferControllerTest, ABatchSkipsWhatItsChecksRefuseAndACancelSkipsTheRest)
+{
+    // Deletes: the item in use and a number that now holds another name are skipped.
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>> { { 0, "IN USE" }, { 5, "RENAMED" }, { 1, "HOUSE 124" }, { 2, "TWO" } })
+        items.add ({ id, name, {}, -1 });
+    ops->ids = { 0, 1, 2, 5 };
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::remove, items));
+    EXPECT_EQ (ops->requests.joinIntoString (","), "delete 1");
+    controller->cancelBatch(); // a delete has no cancel of its own: it ends, the rest is skipped
+    controller->deleteResponsed (resultcode::kSuccess);
+    EXPECT_EQ (ops->requests.joinIntoString (","), "delete 1");
+    EXPECT_EQ (display.shown[display.shown.size() - 1],
+               "box [Delete Projects] 1 deleted, 3 skipped, 0 failed.\n\n"
+               "IN USE: skipped. Could not delete this project. The project is being used by Quillby.\n"
+               "RENAMED: skipped. Quillby no longer holds it under that number.\n"
+               "HOUSE 124: deleted\n"
+               "TWO: skipped. Cancelled.");
+
+    // An import cancelled in the middle: the request layer's cancel, then its report.
+    TempFolder folder;
+    ops->requests.clear();
+    items.clearQuick();
+    items.add ({ 1, "HOUSE 124", {}, -1 });
+    items.add ({ 2, "TWO", {}, -1 });
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::import, items, folder.get()));
+    controller->importStarted();
+    controller->cancelBatch();
+    controller->transferCancelled (0x03);
+    EXPECT_EQ (ops->requests.size(), 2);
+    EXPECT_EQ (ops->requests[1], "cancel");
+    EXPECT_TRUE (display.shown[display.shown.size() - 1].endsWith ("HOUSE 124: skipped. Cancelled; nothing of it was kept.\nTWO: skipped. Cancelled."))
+        << display.shown.joinIntoString ("\n");
 }
