@@ -3,7 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include "storage/ItemFileFormat.h"
-#include "storage/PcProjectListModel.h"
+#include "pages/lists/PcProjectListModel.h"
 
 namespace
 {

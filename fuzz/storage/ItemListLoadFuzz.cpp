@@ -3,8 +3,8 @@
 // Whatever a file holds, loading, showing and sorting the lists must not crash or read
 // outside the block.
 #include "common/FuzzSupport.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
+#include "pages/lists/PcChordsetListModel.h"
+#include "pages/lists/PcProjectListModel.h"
 
 namespace
 {

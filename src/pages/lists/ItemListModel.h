@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "storage/ListPainting.h"
+#include "pages/lists/ListPainting.h"
 #include "storage/RowSnapshot.h"
 
 template <typename Row>

@@ -2,7 +2,7 @@
 // The project files in the data directory, for the project page's computer-side list.
 // Columns: 1 name, 2 patterns, 3 creation time. Threads: see ComputerListModel.
 #include "protocol/ItemNameRules.h"
-#include "storage/ComputerListModel.h"
+#include "pages/lists/ComputerListModel.h"
 #include "storage/ProjectRow.h"
 
 class PcProjectListModel : public ComputerListModel<ProjectRow>, private juce::DeletedAtShutdown

@@ -3,7 +3,7 @@
 // Columns: 1 name, 2 creation time. Threads: see ComputerListModel.
 #include "protocol/ItemNameRules.h"
 #include "storage/ChordsetRow.h"
-#include "storage/ComputerListModel.h"
+#include "pages/lists/ComputerListModel.h"
 
 class PcChordsetListModel : public ComputerListModel<ChordsetRow>, private juce::DeletedAtShutdown
 {

@@ -6,7 +6,7 @@
 // listing changes; rows may be read from any thread (see ItemListModel).
 #include "infra/ThreadChecks.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/ItemListModel.h"
+#include "pages/lists/ItemListModel.h"
 #include "storage/ItemNames.h"
 
 template <typename Row>
