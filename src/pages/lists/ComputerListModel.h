@@ -1,60 +1,27 @@
 #pragma once
-// A list of the item files in the data directory. Only each file's first block is read:
-// it holds everything a row shows, and project files can be a megabyte.
+// The table of the item files in the data directory: shows the rows of a computer row
+// store (ComputerRowStore), which reads the files.
 //
 // Threads: load is called on the message thread by the list component when its folder
 // listing changes; rows may be read from any thread (see ItemListModel).
 #include "infra/ThreadChecks.h"
-#include "storage/ItemFileFormat.h"
 #include "pages/lists/ItemListModel.h"
-#include "storage/ItemNames.h"
+#include "storage/ComputerRowStore.h"
 
 template <typename Row>
 class ComputerListModel : public ItemListModel<Row>
 {
 public:
-    /** Rebuilds the rows from the listed files and empties the list. A file shorter than one
-        block or without the signature is left out. Each row's index is its path's position
-        in the list; the rows stand in the reverse order of the paths. Always answers true. */
+    /** The store's load (ComputerRowStore::load). */
     bool load (juce::StringArray& paths)
     {
         QVT_ASSERT_MESSAGE_THREAD
-        typename ItemListModel<Row>::Rows built;
-        built.reserve (static_cast<size_t> (paths.size()));
-
-        juce::MemoryBlock block;
-        for (int i = 0; i < paths.size(); ++i)
-        {
-            if (! juce::File::isAbsolutePath (paths[i]))
-                continue;
-            const juce::File file (paths[i]);
-            if (! ItemFileFormat::readWholeBlockAt (file, 0, block) || ! ItemFileFormat::isFirstBlock (block))
-                continue;
-
-            Row row;
-            row.index = i;
-            row.name = ItemFileFormat::readNameField (static_cast<const char*> (block.getData()) + ItemFileFormat::kNameOffset,
-                                                      ItemFileFormat::kNameFieldSize, maxNameLength());
-            row.creationTime = ItemNames::listTimeText (file.getCreationTime());
-            row.file = file;
-            fillFromFirstBlock (row, block);
-            built.push_back (std::move (row));
-        }
-
-        std::reverse (built.begin(), built.end());
-        rows.replace (std::move (built));
-        paths.clear();
-        return true;
+        return store().load (paths);
     }
 
 protected:
-    RowSnapshot<Row>& rowSet() const override { return rows; }
+    /** The store whose rows this list shows. */
+    virtual ComputerRowStore<Row>& store() const = 0;
 
-    /** The longest name the list shows: 12 for projects, 15 for chord sets. */
-    virtual int maxNameLength() const = 0;
-    /** Fields of the row beyond name, index, time and file. */
-    virtual void fillFromFirstBlock (Row&, const juce::MemoryBlock&) const {}
-
-private:
-    mutable RowSnapshot<Row> rows;
+    RowSnapshot<Row>& rowSet() const override { return store().rowSet(); }
 };
