@@ -1,8 +1,9 @@
-# Each JUCE module is compiled exactly once, into one of three static libraries, so that
+# Each JUCE module is compiled exactly once, into one of four static libraries, so that
 # the linker keeps the layers apart: a core library cannot call what it does not link.
-#   quillby_juce_core   core, events, data structures: every library and tool links it
-#   quillby_juce_audio  MIDI messages, files and outputs: the pattern conversion
-#   quillby_juce_gui    graphics and components: the pages and the application only
+#   quillby_juce_core           core, events, data structures: every library and tool links it
+#   quillby_juce_audio          MIDI messages and files: the pattern conversion
+#   quillby_juce_audio_devices  MIDI outputs (ALSA on Linux): the application only
+#   quillby_juce_gui            graphics and components: the pages and the application only
 # JUCE's module targets carry their own sources and those of every module they depend on,
 # so linking juce::juce_gui_basics would compile juce_core again. Their sources are moved
 # out of them below: a module target then only gives its include paths, definitions and
@@ -65,12 +66,12 @@ find_package(PkgConfig REQUIRED)
 # itself; on Linux they come from pkg-config.
 if(WIN32)
     set(_core_system_libs)
-    set(_audio_system_libs)
+    set(_audio_devices_system_libs)
     set(_gui_system_libs quillby_windows_image_libs)
 else()
     set(_core_system_libs pthread dl rt)
     pkg_check_modules(QUILLBY_ALSA REQUIRED IMPORTED_TARGET alsa)
-    set(_audio_system_libs PkgConfig::QUILLBY_ALSA)
+    set(_audio_devices_system_libs PkgConfig::QUILLBY_ALSA)
     pkg_check_modules(QUILLBY_GUI_DEPS REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg zlib)
     set(_gui_system_libs PkgConfig::QUILLBY_GUI_DEPS)
 endif()
@@ -80,8 +81,12 @@ quillby_juce_library(quillby_juce_core
     LINK ${_core_system_libs})
 
 quillby_juce_library(quillby_juce_audio
-    MODULES juce_audio_basics juce_audio_devices
-    LINK quillby_juce_core ${_audio_system_libs})
+    MODULES juce_audio_basics
+    LINK quillby_juce_core)
+
+quillby_juce_library(quillby_juce_audio_devices
+    MODULES juce_audio_devices
+    LINK quillby_juce_audio ${_audio_devices_system_libs})
 
 quillby_juce_library(quillby_juce_gui
     MODULES juce_graphics juce_gui_basics
@@ -133,17 +138,31 @@ function(_quillby_link_closure target out)
     set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
-# quillby_require_gui_free(<target>...)
-# Stops the configure step when a target reaches quillby_juce_gui through its link
-# libraries, however indirectly: the tools and the core libraries must build without it.
-function(quillby_require_gui_free)
+# _quillby_require_without(<library> <complaint> <target>...)
+# Stops the configure step with "<target> <complaint>" when a target reaches the library
+# through its link libraries, however indirectly. Targets not defined are passed over.
+function(_quillby_require_without library complaint)
     foreach(target IN LISTS ARGN)
         if(NOT TARGET ${target})
             continue()
         endif()
         _quillby_link_closure(${target} _closure)
-        if("quillby_juce_gui" IN_LIST _closure)
-            message(FATAL_ERROR "${target} links the GUI modules (quillby_juce_gui); it must stay GUI-free")
+        if(library IN_LIST _closure)
+            message(FATAL_ERROR "${target} ${complaint}")
         endif()
     endforeach()
+endfunction()
+
+# quillby_require_gui_free(<target>...)
+# The tools and the core libraries must build without quillby_juce_gui.
+function(quillby_require_gui_free)
+    _quillby_require_without(quillby_juce_gui "links the GUI modules (quillby_juce_gui); it must stay GUI-free" ${ARGN})
+endfunction()
+
+# quillby_require_no_audio_devices(<target>...)
+# The tools never open a MIDI port: they must build without quillby_juce_audio_devices
+# (and so, on Linux, without ALSA).
+function(quillby_require_no_audio_devices)
+    _quillby_require_without(quillby_juce_audio_devices
+        "links the MIDI device module (quillby_juce_audio_devices); it opens no MIDI port and must build without it" ${ARGN})
 endfunction()

@@ -5,9 +5,10 @@
 # Test targets precompile GoogleTest too.
 #
 # With GCC, one precompiled header serves every target of the same kind: the JUCE
-# libraries it reaches (core, audio, GUI) and whether it is a test. It is built by a host
-# target, quillby_pch_<kind>, that the others reuse. Clang checks the command line's macros
-# against the header's more strictly, so there each target precompiles its own.
+# libraries it reaches (core, audio, audio devices, GUI) and whether it is a test. It is
+# built by a host target, quillby_pch_<kind>, that the others reuse. Clang checks the
+# command line's macros against the header's more strictly, so there each target
+# precompiles its own.
 option(QUILLBY_PCH "Precompile the JUCE headers for the project's own targets" ON)
 
 # The fewest C++ sources a target needs before precompiled headers pay.
@@ -52,6 +53,10 @@ function(quillby_precompile_juce_everywhere)
         if("quillby_juce_audio" IN_LIST _closure)
             string(APPEND _kind "_audio")
             list(APPEND _juce quillby_juce_audio)
+        endif()
+        if("quillby_juce_audio_devices" IN_LIST _closure)
+            string(APPEND _kind "_devices")
+            list(APPEND _juce quillby_juce_audio_devices)
         endif()
         if("quillby_juce_gui" IN_LIST _closure)
             string(APPEND _kind "_gui")

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/MidiEventSinks.h"
 #include "pattern/engine/PatternEffects.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiDeviceManager.h"
@@ -93,6 +94,9 @@ void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool 
     auto* const installed = getPatternEffects();
     if (effects == Effects::notInstalled)
         setPatternEffects (nullptr);
+    // The application's sinks: the recorder of a pattern export and the MIDI outputs.
+    setRecordingSink (MidiWriter::getInstance());
+    setOutputSink (MidiDeviceManager::getInstance());
     long allocationsInRuns = 0;
     long events = 0;
 

@@ -1,9 +1,10 @@
-// Loading the computer-side project list from a data directory of real project files.
+// Loading the computer-side project list's rows from a data directory of real project
+// files (what PcProjectListModel::load does, without the table).
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
 
+#include "storage/ComputerProjectRows.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/PcProjectListModel.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ private:
 void PcProjectListLoad (benchmark::State& state)
 {
     const ProjectFolder data (static_cast<int> (state.range (0)), 8);
-    auto& model = *PcProjectListModel::getInstance();
+    ComputerProjectRows rows;
 
     for (auto _ : state)
     {
@@ -57,13 +58,12 @@ void PcProjectListLoad (benchmark::State& state)
         auto paths = data.paths; // load consumes its list
         state.ResumeTiming();
 
-        model.load (paths);
-        benchmark::DoNotOptimize (model.getNumRows());
+        rows.load (paths);
+        benchmark::DoNotOptimize (rows.rowSet().snapshot()->size());
     }
 
-    if (model.getNumRows() != state.range (0))
+    if (static_cast<std::int64_t> (rows.rowSet().snapshot()->size()) != state.range (0))
         state.SkipWithError ("not every file was listed");
-    PcProjectListModel::deleteInstance();
 }
 } // namespace
 
@@ -71,7 +71,6 @@ BENCHMARK (PcProjectListLoad)->Arg (1000)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

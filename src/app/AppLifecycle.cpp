@@ -4,6 +4,8 @@
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/ThreadChecks.h"
 #include "pages/AppProgressWindow.h"
+#include "pattern/engine/MidiEventSinks.h"
+#include "pattern/midi/MidiDeviceManager.h"
 #include "pattern/midi/PatternDataManager.h"
 #include "storage/DirectorySettingManager.h"
 
@@ -12,6 +14,8 @@ namespace app
 void startServices()
 {
     QVT_ASSERT_MESSAGE_THREAD
+    // Before the request layer's thread, which runs the conversions, starts.
+    pattern::setOutputSink (pattern::MidiDeviceManager::getInstance());
     auto* engine = HidDeviceManager::getInstance();
     auto* requests = HidSequenceManager::getInstance();
     requests->setPatternConverter (pattern::PatternDataManager::getInstance());

@@ -4,9 +4,10 @@
 // Message thread only.
 namespace app
 {
-/** Creates the transfer engine, then the request layer, which gets the pattern data
-    manager as its pattern converter and is registered as the engine's listener (that
-    starts the device poll), then loads the directory setting. */
+/** Installs the MIDI outputs as the sequencer engine's output sink, creates the transfer
+    engine, then the request layer, which gets the pattern data manager as its pattern
+    converter and is registered as the engine's listener (that starts the device poll),
+    then loads the directory setting. */
 void startServices();
 
 /** Closes any open progress window, stops the poll, clears the engine's listener and deletes the engine, then deletes the

@@ -1,7 +1,7 @@
 #pragma once
 // The chord-set page's list of the ".chs" files in its directory. Message thread only.
 #include "ComputerListComponent.h"
-#include "storage/PcChordsetListModel.h"
+#include "pages/lists/PcChordsetListModel.h"
 
 class PcChordsetListComponent : public ComputerListOf<PcChordsetListModel>
 {

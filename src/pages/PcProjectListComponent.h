@@ -1,7 +1,7 @@
 #pragma once
 // The project page's list of the ".prj" files in its directory. Message thread only.
 #include "ComputerListComponent.h"
-#include "storage/PcProjectListModel.h"
+#include "pages/lists/PcProjectListModel.h"
 
 class PcProjectListComponent : public ComputerListOf<PcProjectListModel>
 {

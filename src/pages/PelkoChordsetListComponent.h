@@ -1,7 +1,7 @@
 #pragma once
 // The chord-set page's list of the user chord sets on the device. Message thread only.
 #include "DeviceListComponent.h"
-#include "storage/PelkoChordsetListModel.h"
+#include "pages/lists/PelkoChordsetListModel.h"
 
 class PelkoChordsetListComponent : public DeviceListOf<PelkoChordsetListModel>
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The project page's list of the projects on the device. Message thread only.
 #include "DeviceListComponent.h"
-#include "storage/PelkoProjectListModel.h"
+#include "pages/lists/PelkoProjectListModel.h"
 
 class PelkoProjectListComponent : public DeviceListOf<PelkoProjectListModel>
 {

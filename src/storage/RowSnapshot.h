@@ -59,6 +59,36 @@ public:
         swapIn (std::move (next));
     }
 
+    /** Stable sort by the key each row gives (keyOf returns a juce::String) with the
+        framework's natural comparison (digit runs by value, letters without case); equal
+        keys keep the order of their index. */
+    template <typename KeyOf>
+    void sortBy (KeyOf&& keyOf, bool isForwards)
+    {
+        modify ([&keyOf, isForwards] (Rows& r)
+        {
+            struct Keyed { juce::String key; int index; size_t position; };
+            std::vector<Keyed> keyed;
+            keyed.reserve (r.size());
+            for (size_t i = 0; i < r.size(); ++i)
+                keyed.push_back ({ keyOf (r[i]), r[i].index, i });
+
+            std::stable_sort (keyed.begin(), keyed.end(), [isForwards] (const Keyed& a, const Keyed& b)
+            {
+                auto c = a.key.compareNatural (b.key, false);
+                if (c == 0)
+                    c = (a.index > b.index) - (a.index < b.index);
+                return isForwards ? c < 0 : c > 0;
+            });
+
+            Rows sorted;
+            sorted.reserve (r.size());
+            for (const auto& k : keyed)
+                sorted.push_back (std::move (r[k.position]));
+            r = std::move (sorted);
+        });
+    }
+
     void replace (Rows newRows)
     {
         const juce::ScopedLock sl (writerLock);

@@ -10,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pages/FlashingMessage.h"
-#include "storage/ListModelSingletons.h"
+#include "pages/lists/ListModelSingletons.h"
 
 #include <cstdlib>
 #include <thread>

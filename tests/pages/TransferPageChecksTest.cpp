@@ -6,7 +6,7 @@
 #include "pages/FlashingMessage.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemNames.h"
-#include "storage/PelkoProjectListModel.h"
+#include "pages/lists/PelkoProjectListModel.h"
 #include "storage/ProjectDataManager.h"
 
 using namespace quillby::test;

@@ -5,10 +5,10 @@
 #include "app/AppLifecycle.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "storage/DirectorySettingManager.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "pages/lists/PcChordsetListModel.h"
+#include "pages/lists/PcProjectListModel.h"
+#include "pages/lists/PelkoChordsetListModel.h"
+#include "pages/lists/PelkoProjectListModel.h"
 #include "storage/StorageSingletons.h"
 
 #include <cstdlib>

@@ -15,12 +15,18 @@ using Cc = std::tuple<int, int, int>;
 class ChannelMessagesTest : public ConversionFixture, private MidiDeviceManager::Monitor
 {
 protected:
+    // The MIDI outputs are the engine's output sink, as in the application.
     void SetUp() override
     {
         ConversionFixture::SetUp();
+        setOutputSink (MidiDeviceManager::getInstance());
         MidiDeviceManager::getInstance()->setMonitor (this);
     }
-    void TearDown() override { MidiDeviceManager::getInstance()->setMonitor (nullptr); }
+    void TearDown() override
+    {
+        MidiDeviceManager::getInstance()->setMonitor (nullptr);
+        setOutputSink (nullptr);
+    }
 
     void midiSent (const juce::MidiMessage& m) override { sent.push_back (m); }
 

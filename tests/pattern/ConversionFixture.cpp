@@ -14,6 +14,7 @@ void ConversionFixture::SetUp()
 {
     applyEngineDefaults();
     addConversionRecordingSet();
+    setRecordingSink (MidiWriter::getInstance());
 }
 
 void ConversionFixture::addNote (PatternRecord& p, const NoteSpec& n)

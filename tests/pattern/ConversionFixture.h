@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the engine tests: a freshly defaulted model, patterns built from a few
-// notes, and the recording read back as (tick, kind, number, value) events.
+// Shared by the engine tests: a freshly defaulted model, the MidiWriter as the engine's
+// recording sink, patterns built from a few notes, and the recording read back as
+// (tick, kind, number, value) events.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +9,7 @@
 
 #include "pattern/engine/EngineState.h"
 #include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/MidiEventSinks.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/DeviceModel.h"

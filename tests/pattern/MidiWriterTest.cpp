@@ -99,3 +99,21 @@ TEST_F (MidiWriterTest, FanOutHasNoDevices)
     EXPECT_EQ (manager->getNumInputs(), 0);
     manager->send (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));   // reaches no device, must not fail
 }
+
+TEST_F (MidiWriterTest, AnOutputSinkThatIsDeletedIsNoLongerCalled)
+{
+    {
+        struct CountingSink : MidiOutputSink
+        {
+            void send (const juce::MidiMessage&) override { ++sent; }
+            int sent = 0;
+        } outputs;
+        setOutputSink (&outputs);
+        ASSERT_TRUE (convert (patternWith ({ { 0, 0, 60 } }), 1));
+        EXPECT_GT (outputs.sent, 0);
+    }
+    EXPECT_EQ (getOutputSink(), nullptr);
+    // Under the address sanitizer a call into the deleted sink would stop the test here.
+    EXPECT_TRUE (convert (patternWith ({ { 0, 0, 60 } }), 1));
+    EXPECT_FALSE (recordedNotes().empty());
+}

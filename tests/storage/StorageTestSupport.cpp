@@ -3,7 +3,7 @@
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/ListModelSingletons.h"
+#include "storage/StorageSingletons.h"
 
 namespace storagetest
 {
@@ -59,7 +59,7 @@ juce::MemoryBlock readFile (const juce::File& file)
 
 void deleteStorageSingletons()
 {
-    ListModelSingletons::deleteAll();
+    StorageSingletons::deleteAll();
     DirectorySettingManager::dirSettingFile().deleteFile();
 }
 

@@ -1,26 +1,54 @@
 #include "pattern/engine/MidiEmitter.h"
 
+#include <atomic>
+
 #include "pattern/engine/EngineState.h"
-#include "pattern/midi/MidiDeviceManager.h"
-#include "pattern/midi/MidiWriter.h"
+#include "pattern/engine/MidiEventSinks.h"
 #include "pattern/model/ModelFields.h"
 
 namespace pattern
 {
 namespace
 {
+    std::atomic<MidiRecordingSink*> recordingSink { nullptr };
+    std::atomic<MidiOutputSink*> outputSink { nullptr };
+
     int midiChannelOf (int track) noexcept
     {
         return channelOfTrack (track) + 1;   // the framework counts channels from 1
     }
 
+    void send (const juce::MidiMessage& message)
+    {
+        if (auto* outputs = outputSink.load())
+            outputs->send (message);
+    }
+
     void deliver (int track, const juce::MidiMessage& message, bool toRecorder)
     {
-        MidiDeviceManager::getInstance()->send (message);
+        send (message);
         if (toRecorder && isValidTrack (track))
-            MidiWriter::getInstance()->record (track, message, engineState().tracks[track].clock);
+            if (auto* recorder = recordingSink.load())
+                recorder->record (track, message, engineState().tracks[track].clock);
     }
 } // namespace
+
+MidiRecordingSink::~MidiRecordingSink()
+{
+    auto* self = this;
+    recordingSink.compare_exchange_strong (self, nullptr);
+}
+
+MidiOutputSink::~MidiOutputSink()
+{
+    auto* self = this;
+    outputSink.compare_exchange_strong (self, nullptr);
+}
+
+void setRecordingSink (MidiRecordingSink* sink) noexcept { recordingSink = sink; }
+MidiRecordingSink* getRecordingSink() noexcept { return recordingSink.load(); }
+void setOutputSink (MidiOutputSink* sink) noexcept { outputSink = sink; }
+MidiOutputSink* getOutputSink() noexcept { return outputSink.load(); }
 
 void emitNote (int track, int note, int velocity)
 {
@@ -51,7 +79,13 @@ void emitProgramChange (int track, int program)
 
 void emitRealtime (std::uint8_t status)
 {
-    MidiDeviceManager::getInstance()->send (juce::MidiMessage (status));
+    send (juce::MidiMessage (status));
+}
+
+void restartRecording()
+{
+    if (auto* recorder = recordingSink.load())
+        recorder->clear();
 }
 
 void addConversionRecordingSet() noexcept

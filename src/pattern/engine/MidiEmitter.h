@@ -1,7 +1,8 @@
 #pragma once
-// Everything the engine plays leaves through these functions: to the MIDI output
-// fan-out and, for notes of tracks 0..7 and recorded controllers, to the recorder
-// with the track's copy of the master clock. Called on the conversion thread.
+// Everything the engine plays leaves through these functions: to the output sink (the
+// MIDI output fan-out) and, for notes of tracks 0..7 and recorded controllers, to the
+// recording sink with the track's copy of the master clock (see MidiEventSinks.h).
+// Called on the conversion thread.
 #include <cstdint>
 
 namespace pattern
@@ -15,6 +16,8 @@ void emitChannelControlChange (int channelIndex, int controller, int value);
 void emitProgramChange (int track, int program);
 /** 0xFA start, 0xFB continue, 0xFC stop, 0xF8 clock. */
 void emitRealtime (std::uint8_t status);
+/** The transport started from stop: the recording sink forgets what it recorded. */
+void restartRecording();
 
 constexpr std::uint8_t kMidiStart = 0xFA;
 constexpr std::uint8_t kMidiContinue = 0xFB;

@@ -11,7 +11,6 @@
 #include "pattern/engine/StepScheduler.h"
 #include "pattern/engine/TrackTiming.h"
 #include "pattern/engine/effects/StandardPatternEffects.h"
-#include "pattern/midi/MidiWriter.h"
 #include "pattern/model/DeviceModel.h"
 #include "pattern/model/ModelFields.h"
 
@@ -170,7 +169,7 @@ void setTransport (int requested)
         if (current == kStopped)
         {
             emitRealtime (kMidiStart);
-            MidiWriter::getInstance()->clear();
+            restartRecording();
             state.startPending = true;
             if (installedPatternEffects != nullptr)
                 installedPatternEffects->resetTimers();

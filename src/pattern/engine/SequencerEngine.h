@@ -7,10 +7,11 @@
 // A pattern export drives it like this:
 //     applyEngineDefaults();                 // tempo, NRPN, track defaults
 //     addConversionRecordingSet();           // CC 11, 71..74 are recorded
+//     setRecordingSink (&writer);            // where track 0's notes go (MidiEventSinks.h)
 //     PatternRecord p = makeDefaultPattern();
 //     if (decodePatternTransferBlock (data, size, p) != kDecodeOk) ...;   // older/newer
 //     if (! runConversion (p, bars)) ...;    // did not reach the end bar
-//     MidiWriter::getInstance()->writeFile (file);
+//     writer.writeFile (file);
 #include "pattern/model/PatternRecord.h"
 
 namespace pattern
@@ -36,7 +37,7 @@ void advanceOneTick();
 /** Loads the pattern into track 0, pattern 0 (when its version is current), plays it
     from the start until the requested number of bars has sounded, and stops.
     Returns false when the end was not reached within kConversionTickLimit ticks
-    or bars is below 1. The engine's MIDI output goes to the MidiDeviceManager and
-    track 0's notes and recorded controllers to the MidiWriter. */
+    or bars is below 1. The engine's MIDI output goes to the output sink and track 0's
+    notes and recorded controllers to the recording sink (MidiEventSinks.h). */
 bool runConversion (const PatternRecord& pattern, int bars);
 } // namespace pattern

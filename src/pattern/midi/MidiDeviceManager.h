@@ -1,18 +1,21 @@
 #pragma once
-// The single point of delivery for everything the sequencer engine plays: it sends
-// each message to every opened MIDI output. The device lists are refreshed by
-// timer 224, which the application never starts, so the lists stay empty and sends
-// reach no device. Singleton; send() is called on the conversion thread, the timer
-// (if ever started) runs on the message thread.
+// The single point of delivery for everything the sequencer engine plays, as the
+// engine's output sink once the application installs it: it sends each message to every
+// opened MIDI output. The device lists are refreshed by timer 224, which the application
+// never starts, so the lists stay empty and sends reach no device. Singleton; send() is
+// called on the conversion thread, the timer (if ever started) runs on the message thread.
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
 #include <memory>
 #include <vector>
 
+#include "pattern/engine/MidiEventSinks.h"
+
 namespace pattern
 {
-class MidiDeviceManager : private juce::DeletedAtShutdown,
+class MidiDeviceManager : public MidiOutputSink,
+                          private juce::DeletedAtShutdown,
                           private juce::MultiTimer,
                           private juce::MidiInputCallback
 {
@@ -31,7 +34,7 @@ public:
     };
 
     /** Sends the message to the monitor, if any, and to every output in the list. */
-    void send (const juce::MidiMessage& message);
+    void send (const juce::MidiMessage& message) override;
 
     /** Installs the monitor (nullptr: none); not owned. Called on the conversion thread. */
     void setMonitor (Monitor* newMonitor) noexcept { monitor = newMonitor; }

@@ -1,6 +1,7 @@
 #include "pattern/midi/MidiFileExport.h"
 
 #include "pattern/engine/MidiEmitter.h"
+#include "pattern/engine/MidiEventSinks.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiWriter.h"
 #include "pattern/model/ModelDefaults.h"
@@ -30,9 +31,11 @@ int renderPatternBlockToMidiFile (const void* data, std::size_t size, int bars, 
             return resultcode::kWrongSize;
     }
 
+    auto& writer = *MidiWriter::getInstance();
+    setRecordingSink (&writer);
     if (! runConversion (pattern, bars))
         return resultcode::kPatternCheckFailed;
 
-    return MidiWriter::getInstance()->writeFile (file) ? resultcode::kSuccess : resultcode::kMidiFileNotWritten;
+    return writer.writeFile (file) ? resultcode::kSuccess : resultcode::kMidiFileNotWritten;
 }
 } // namespace pattern

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a pattern block received from the device into the MIDI file of what track 0
 // plays: the block is checked and decoded, the sequencer engine plays it for the
-// requested number of bars and the MidiWriter writes what it recorded.
+// requested number of bars into the MidiWriter (installed as the engine's recording
+// sink) and the MidiWriter writes what it recorded.
 //
 // Threads: runs on the thread of the conversion (the request layer's task thread,
 // or a tool's main thread). It drives the process-wide DeviceModel, SequencerEngine

@@ -9,7 +9,7 @@
 #include <juce_events/juce_events.h>
 
 #include "storage/DeviceRowStore.h"
-#include "storage/ItemListModel.h"
+#include "pages/lists/ItemListModel.h"
 
 template <typename Row>
 class DeviceListModel : public ItemListModel<Row>, public juce::ActionBroadcaster

@@ -3,7 +3,7 @@
 // the rows of DeviceChordsetRows. Columns: 1 ID (three digits), 2 name. Selecting a row sends "ValidRowsChange".
 // Threads: see DeviceListModel.
 #include "storage/DeviceChordsetRows.h"
-#include "storage/DeviceListModel.h"
+#include "pages/lists/DeviceListModel.h"
 
 class PelkoChordsetListModel : public DeviceListModel<ChordsetRow>, private juce::DeletedAtShutdown
 {

@@ -1,6 +1,6 @@
 #include "ListPainting.h"
 
-#include "ItemNames.h"
+#include "storage/ItemNames.h"
 
 void ListPainting::paintRowBackground (juce::Graphics& g, int width, int height, bool selected)
 {

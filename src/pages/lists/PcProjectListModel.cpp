@@ -1,13 +1,6 @@
 #include "PcProjectListModel.h"
 
-#include "storage/ProjectDataManager.h"
-
 JUCE_IMPLEMENT_SINGLETON (PcProjectListModel)
-
-void PcProjectListModel::fillFromFirstBlock (ProjectRow& row, const juce::MemoryBlock& block) const
-{
-    row.patterns = ProjectDataManager::patternCountOf (block);
-}
 
 juce::String PcProjectListModel::cellText (const ProjectRow& row, int columnId) const
 {

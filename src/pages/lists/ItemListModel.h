@@ -7,11 +7,9 @@
 // while another thread replaces the rows.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
-#include "storage/ListPainting.h"
+#include "pages/lists/ListPainting.h"
 #include "storage/RowSnapshot.h"
 
 template <typename Row>
@@ -36,35 +34,12 @@ public:
             ListPainting::paintCell (g, cellText (*row, columnId), width, height, textColour (*row));
     }
 
-    /** Stable sort by the column's key with the framework's natural comparison (digit runs by
-        value, letters without case); equal keys keep the order of their index. */
+    /** Stable sort by the column's key (RowSnapshot::sortBy: natural comparison, ties by index). */
     void sortOrderChanged (int columnId, bool isForwards) override
     {
         if (! hasColumn (columnId))
             return;
-
-        rowSet().modify ([this, columnId, isForwards] (Rows& r)
-        {
-            struct Keyed { juce::String key; int index; size_t position; };
-            std::vector<Keyed> keyed;
-            keyed.reserve (r.size());
-            for (size_t i = 0; i < r.size(); ++i)
-                keyed.push_back ({ sortKey (r[i], columnId), r[i].index, i });
-
-            std::stable_sort (keyed.begin(), keyed.end(), [isForwards] (const Keyed& a, const Keyed& b)
-            {
-                auto c = a.key.compareNatural (b.key, false);
-                if (c == 0)
-                    c = (a.index > b.index) - (a.index < b.index);
-                return isForwards ? c < 0 : c > 0;
-            });
-
-            Rows sorted;
-            sorted.reserve (r.size());
-            for (const auto& k : keyed)
-                sorted.push_back (std::move (r[k.position]));
-            r = std::move (sorted);
-        });
+        rowSet().sortBy ([this, columnId] (const Row& row) { return sortKey (row, columnId); }, isForwards);
     }
 
     /** The row at a position, or nothing when out of range. */

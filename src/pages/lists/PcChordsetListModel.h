@@ -1,9 +1,10 @@
 #pragma once
-// The chord-set files in the data directory, for the chord-set page's computer-side list.
-// Columns: 1 name, 2 creation time. Threads: see ComputerListModel.
+// The chord-set files in the data directory, for the chord-set page's computer-side list:
+// the rows of its ComputerChordsetRows. Columns: 1 name, 2 creation time.
+// Threads: see ComputerListModel.
+#include "pages/lists/ComputerListModel.h"
 #include "protocol/ItemNameRules.h"
-#include "storage/ChordsetRow.h"
-#include "storage/ComputerListModel.h"
+#include "storage/ComputerChordsetRows.h"
 
 class PcChordsetListModel : public ComputerListModel<ChordsetRow>, private juce::DeletedAtShutdown
 {
@@ -18,6 +19,8 @@ private:
     ~PcChordsetListModel() override { clearSingletonInstance(); }
 
     int numColumns() const override { return 2; }
-    int maxNameLength() const override { return kMaxNameLength; }
+    ComputerRowStore<ChordsetRow>& store() const override { return rows; }
     juce::String cellText (const ChordsetRow& row, int columnId) const override;
+
+    mutable ComputerChordsetRows rows;
 };

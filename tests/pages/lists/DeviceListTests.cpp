@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "StorageTestSupport.h"
+#include "ListModelTest.h"
 #include "storage/ChordsetDataManager.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "pages/lists/PelkoChordsetListModel.h"
+#include "pages/lists/PelkoProjectListModel.h"
 #include "storage/ProjectDataManager.h"
 
 using namespace storagetest;
@@ -71,7 +71,7 @@ struct MessageLog : juce::ActionListener
     juce::StringArray messages;
 };
 
-using DeviceListTest = StorageTest;
+using DeviceListTest = ListModelTest;
 } // namespace
 
 TEST_F (DeviceListTest, ProjectInfoBuildsRowsAtTheFrontAndIgnoresARepeat)

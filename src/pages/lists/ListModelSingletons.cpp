@@ -1,10 +1,10 @@
 #include "ListModelSingletons.h"
 
 #include "infra/ThreadChecks.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
-#include "storage/PelkoChordsetListModel.h"
-#include "storage/PelkoProjectListModel.h"
+#include "pages/lists/PcChordsetListModel.h"
+#include "pages/lists/PcProjectListModel.h"
+#include "pages/lists/PelkoChordsetListModel.h"
+#include "pages/lists/PelkoProjectListModel.h"
 #include "storage/StorageSingletons.h"
 
 void ListModelSingletons::deleteAll()

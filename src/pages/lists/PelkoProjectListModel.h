@@ -4,7 +4,7 @@
 // The project loaded on the device is drawn faintly and selecting it sends
 // "InvalidRowsChange" (it must not be renamed or deleted); other rows send "ValidRowsChange".
 // Threads: see DeviceListModel.
-#include "storage/DeviceListModel.h"
+#include "pages/lists/DeviceListModel.h"
 #include "storage/DeviceProjectRows.h"
 
 class PelkoProjectListModel : public DeviceListModel<ProjectRow>, private juce::DeletedAtShutdown

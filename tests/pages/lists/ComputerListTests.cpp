@@ -2,15 +2,15 @@
 // fields, name limits, natural sorting and painting.
 #include <gtest/gtest.h>
 
-#include "StorageTestSupport.h"
-#include "storage/PcChordsetListModel.h"
-#include "storage/PcProjectListModel.h"
+#include "ListModelTest.h"
+#include "pages/lists/PcChordsetListModel.h"
+#include "pages/lists/PcProjectListModel.h"
 
 using namespace storagetest;
 
 namespace
 {
-class ComputerListTest : public StorageTest
+class ComputerListTest : public ListModelTest
 {
 protected:
     /** Writes project files with these names and pattern counts; answers their paths in order. */

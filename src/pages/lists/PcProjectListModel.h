@@ -1,9 +1,10 @@
 #pragma once
-// The project files in the data directory, for the project page's computer-side list.
-// Columns: 1 name, 2 patterns, 3 creation time. Threads: see ComputerListModel.
+// The project files in the data directory, for the project page's computer-side list:
+// the rows of its ComputerProjectRows. Columns: 1 name, 2 patterns, 3 creation time.
+// Threads: see ComputerListModel.
+#include "pages/lists/ComputerListModel.h"
 #include "protocol/ItemNameRules.h"
-#include "storage/ComputerListModel.h"
-#include "storage/ProjectRow.h"
+#include "storage/ComputerProjectRows.h"
 
 class PcProjectListModel : public ComputerListModel<ProjectRow>, private juce::DeletedAtShutdown
 {
@@ -18,7 +19,8 @@ private:
     ~PcProjectListModel() override { clearSingletonInstance(); }
 
     int numColumns() const override { return 3; }
-    int maxNameLength() const override { return kMaxNameLength; }
-    void fillFromFirstBlock (ProjectRow& row, const juce::MemoryBlock& block) const override;
+    ComputerRowStore<ProjectRow>& store() const override { return rows; }
     juce::String cellText (const ProjectRow& row, int columnId) const override;
+
+    mutable ComputerProjectRows rows;
 };
