@@ -20,11 +20,14 @@ ItemTable::ItemTable (juce::TableListBoxModel& model, const std::vector<Column>&
 
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
+    // A list takes PgUp/PgDn whatever the modifiers: the page keys go past it first.
+    table.addKeyListener (&switchKeys);
     addAndMakeVisible (table);
 }
 
 ItemTable::~ItemTable()
 {
+    table.removeKeyListener (&switchKeys);
     table.setModel (nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "PageKeys.h"
+
 /** One row of a list as the pages need it. patterns is -1 where the item has none. */
 struct ListItem
 {
@@ -58,6 +60,7 @@ protected:
     void resort();
 
     juce::TableListBox table;
+    pagekeys::HandOnToSwitcher switchKeys;
 
 private:
     const int nameColumnId;

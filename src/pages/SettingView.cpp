@@ -1,5 +1,7 @@
 #include "SettingView.h"
 
+#include "PageKeys.h"
+
 #include "FlashingMessage.h"
 #include "PageFrame.h"
 #include "infra/Debugger.h"
@@ -60,10 +62,10 @@ void SettingView::resized()
     manualButton.setBounds (kManualButtonArea);
 }
 
-bool SettingView::keyPressed (const juce::KeyPress&)
+bool SettingView::keyPressed (const juce::KeyPress& key)
 {
-    // Keys end at the page; none travels on to the window.
-    return true;
+    // Keys end at the page, but for the page switcher's: none travels on to the window.
+    return pagekeys::switchDirection (key) == 0;
 }
 
 void SettingView::onTransitioned (bool isNowCurrent)

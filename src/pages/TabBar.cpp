@@ -1,5 +1,7 @@
 #include "TabBar.h"
 
+#include "PageKeys.h"
+
 #include "ButtonTextDrawing.h"
 #include "IViewDispatcher.h"
 #include "View.h"
@@ -132,9 +134,8 @@ void TabBar::markCurrentTab()
 
 bool TabBar::keyPressed (const juce::KeyPress& key)
 {
-    const int code = key.getKeyCode();
-    const bool isTabShortcut = key.getModifiers().isCtrlDown()
-                               && (code == juce::KeyPress::pageUpKey || code == juce::KeyPress::pageDownKey);
+    const int direction = pagekeys::switchDirection (key);
+    const bool isTabShortcut = direction != 0;
 
     if (! buttons.isEmpty() && isTabShortcut && dispatcher != nullptr)
     {
@@ -152,7 +153,7 @@ bool TabBar::keyPressed (const juce::KeyPress& key)
             {
                 if (buttons.getUnchecked (i)->getComponentID() != currentId.toString())
                     continue;
-                const int chosen = code == juce::KeyPress::pageDownKey ? (i + 1) % n : (n + i - 1) % n;
+                const int chosen = direction > 0 ? (i + 1) % n : (n + i - 1) % n;
                 target = juce::Identifier (buttons.getUnchecked (chosen)->getComponentID());
                 break;
             }

@@ -3,6 +3,7 @@
 #include "AppProgressWindow.h"
 #include "ComponentCallTask.h"
 #include "FlashingMessage.h"
+#include "PageKeys.h"
 #include "PageFrame.h"
 #include "PageTimings.h"
 #include "ShowWarning.h"
@@ -47,6 +48,8 @@ TransferPage::TransferPage (TransferKind k)
     // A click that selects a second row turns RENAME off.
     deviceList->addMouseListener (this, true);
     pcList->addMouseListener (this, true);
+    deviceList->getTable().addKeyListener (&deviceListKeys);
+    pcList->getTable().addKeyListener (&pcListKeys);
 
     for (juce::Button* b : { static_cast<juce::Button*> (&folderButton), static_cast<juce::Button*> (&deviceRenameButton),
                              static_cast<juce::Button*> (&deviceDeleteButton), static_cast<juce::Button*> (&pcRenameButton),
@@ -67,6 +70,8 @@ TransferPage::TransferPage (TransferKind k)
 
 TransferPage::~TransferPage()
 {
+    deviceList->getTable().removeKeyListener (&deviceListKeys);
+    pcList->getTable().removeKeyListener (&pcListKeys);
     stopTimer();
     deviceList->getSelectionBroadcaster().removeActionListener (this);
     renameDialog = nullptr;
@@ -135,10 +140,10 @@ void TransferPage::paint (juce::Graphics& g)
     }
 }
 
-bool TransferPage::keyPressed (const juce::KeyPress&)
+bool TransferPage::keyPressed (const juce::KeyPress& key)
 {
-    // Keys end at the page; none travels on to the window.
-    return true;
+    // Keys end at the page, but for the page switcher's: none travels on to the window.
+    return pagekeys::switchDirection (key) == 0;
 }
 
 void TransferPage::onTransitioned (bool isNowCurrent)
@@ -510,6 +515,25 @@ void TransferPage::openBatchWindow (const juce::String& windowTitle, std::shared
     };
     // The window deletes itself when it ends.
     (new AppProgressWindow (windowTitle, true, std::move (sources)))->launch();
+}
+
+bool TransferPage::ListKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto pressIfEnabled = [] (juce::Button& button) {
+        if (button.isEnabled())
+            button.triggerClick();
+        return true;
+    };
+    if (key == juce::KeyPress::returnKey)
+        return pressIfEnabled (deviceSide ? static_cast<juce::Button&> (page.importButton) : page.exportButton);
+    if (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
+        return pressIfEnabled (deviceSide ? page.deviceDeleteButton : page.pcDeleteButton);
+    if (key == juce::KeyPress::F2Key)
+    {
+        page.updateButtonsForSelection();
+        return pressIfEnabled (deviceSide ? page.deviceRenameButton : page.pcRenameButton);
+    }
+    return false;
 }
 
 void TransferPage::updateButtonsForSelection()

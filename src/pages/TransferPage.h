@@ -130,6 +130,19 @@ private:
 
     const TransferItemRules& rules() const noexcept { return controller.rules(); }
 
+    /** The keys of a list: Enter sends the selection to the other side, Delete deletes it
+        (with the confirmation), F2 renames it; each only where its button is enabled. */
+    class ListKeys final : public juce::KeyListener
+    {
+    public:
+        ListKeys (TransferPage& p, bool device) : page (p), deviceSide (device) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+
+    private:
+        TransferPage& page;
+        const bool deviceSide;
+    };
+
     const TransferKind kind;
     TransferController controller;
     juce::ReferenceCountedObjectPtr<infra::MessageThreadTaskBox> taskBox { new infra::MessageThreadTaskBox() };
@@ -147,6 +160,9 @@ private:
     juce::TextButton pcDeleteButton { "DELETE" };
     AppArrowButton importButton { "import_button", 0.0f, juce::Colour (0xFF323232) };
     AppArrowButton exportButton { "export_button", 0.5f, juce::Colour (0xFF323232) };
+
+    ListKeys deviceListKeys { *this, true };
+    ListKeys pcListKeys { *this, false };
 
     juce::Component counterHolder;
     juce::Label counterLabel;

@@ -476,3 +476,56 @@ TEST (ItemNamesDisplay, OnlyPrintableAsciiIsShown)
     for (const auto& c : cases)
         EXPECT_EQ (ItemNames::displayText (juce::String::fromUTF8 (c.utf8)), c.shown) << c.utf8;
 }
+
+TEST_F (TransferChecksTest, KeysSwitchPagesFromAnyFocusAndActOnTheLists)
+{
+    startDevice();
+    openWindow();
+    auto& projects = showPage (Kind::project);
+    auto* peer = content->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto press = [&] (const juce::KeyPress& key) { return peer->handleKeyPress (key); };
+    const auto focusAndWait = [] (juce::Component& c) {
+        c.grabKeyboardFocus();
+        return pumpUntil ([&c] { return c.hasKeyboardFocus (true); });
+    };
+    const juce::KeyPress ctrlPageDown (juce::KeyPress::pageDownKey, juce::ModifierKeys::ctrlModifier, 0);
+    const juce::KeyPress ctrlShiftTab (juce::KeyPress::tabKey, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+
+    // From a focused list, which would otherwise take PgDn itself.
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    EXPECT_TRUE (press (ctrlPageDown));
+    EXPECT_EQ (content->getCurrentViewId().toString(), "ChordsetView");
+    EXPECT_TRUE (press (ctrlPageDown));
+    EXPECT_TRUE (press (ctrlPageDown));
+    EXPECT_EQ (content->getCurrentViewId().toString(), "SettingView");
+    // The ABOUT page takes the focus and used to keep every key.
+    ASSERT_TRUE (pumpUntil ([this] { return content->getCurrentView()->hasKeyboardFocus (true); }));
+    EXPECT_TRUE (press (ctrlShiftTab));
+    EXPECT_EQ (content->getCurrentViewId().toString(), "PatternView");
+    EXPECT_TRUE (press (ctrlPageDown));
+    EXPECT_TRUE (press (ctrlPageDown));
+    EXPECT_EQ (content->getCurrentViewId().toString(), "ProjectView");
+
+    // In a list: F2 renames, Delete asks, Enter sends the selection across.
+    ASSERT_TRUE (waitForDeviceList (Kind::project));
+    selectDeviceRow (Kind::project, "SKETCH");
+    ASSERT_TRUE (pumpPostedMessages());
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::F2Key)));
+    auto* dialog = waitForAlert ("Rename Project");
+    ASSERT_NE (dialog, nullptr);
+    pressAlertButton (dialog, "Cancel");
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::deleteKey)));
+    auto* confirm = waitForAlert ("Delete Project");
+    ASSERT_NE (confirm, nullptr);
+    pressAlertButton (confirm, "Cancel");
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    const auto before = dataDirectory.findChildFiles (juce::File::findFiles, false, "SKETCH_*.prj").size();
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (pumpUntil ([&] { return dataDirectory.findChildFiles (juce::File::findFiles, false, "SKETCH_*.prj").size() == before + 1; },
+                            kTransferMs));
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+    EXPECT_EQ (deviceRequests (0x01), 0) << "nothing was deleted";
+}

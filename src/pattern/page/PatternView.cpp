@@ -5,6 +5,7 @@
 #include "protocol/ResultCodes.h"
 #include "pages/FlashingMessage.h"
 #include "pages/PageFrame.h"
+#include "pages/PageKeys.h"
 #include "pages/PageTimings.h"
 
 PatternView::PatternView()
@@ -34,10 +35,10 @@ void PatternView::resized()
     dataComponent->setBounds (getLocalBounds().reduced (kBorder));
 }
 
-bool PatternView::keyPressed (const juce::KeyPress&)
+bool PatternView::keyPressed (const juce::KeyPress& key)
 {
-    // Keys end at the page; none travels on to the window.
-    return true;
+    // Keys end at the page, but for the page switcher's: none travels on to the window.
+    return pagekeys::switchDirection (key) == 0;
 }
 
 void PatternView::onTransitioned (bool isNowCurrent)
