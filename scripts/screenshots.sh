@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ under a virtual X server, against the simulated device with
 # its demo content and a data directory of demo files: the project page, the chord-set
-# page and the progress window in the middle of an import. Nothing of the user's own
+# page, the progress window in the middle of an import and the window of a batch of imports. Nothing of the user's own
 # folders is used (HOME points at a temporary folder).
 #   scripts/screenshots.sh            (BUILD=<dir> to use another build folder)
 set -euo pipefail
@@ -56,4 +56,13 @@ click 60 26 3           # back to PROJECT
 click 120 $((42 + 39 + 1 + 23 + 21 * 2 + 10))   # the third row, "HOUSE 124"
 click $((10 + 360 + 19)) $((42 + 114 + 19)) 1.5   # the import arrow
 import -window root -crop 835x410+"$X"+"$Y" +repage "$ROOT/docs/progress-window.png"
+
+# Several at once: once that import is over, "HOUSE 124" and a Shift+click two rows further
+# down, then the import arrow: one window for the batch.
+sleep 8
+click 120 $((42 + 39 + 1 + 23 + 21 * 2 + 10))
+xdotool mousemove $((X + 120)) $((Y + 42 + 39 + 1 + 23 + 21 * 4 + 10)) keydown shift click 1 keyup shift
+sleep 0.5
+click $((10 + 360 + 19)) $((42 + 114 + 19)) 1.5
+import -window root -crop 835x410+"$X"+"$Y" +repage "$ROOT/docs/batch-window.png"
 echo "pictures written to docs/"
