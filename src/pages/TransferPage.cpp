@@ -536,6 +536,137 @@ bool TransferPage::ListKeys::keyPressed (const juce::KeyPress& key, juce::Compon
     return false;
 }
 
+//==============================================================================
+// Drag and drop
+
+TransferPage::DropTarget TransferPage::targetAt (juce::Point<int> position) const
+{
+    if (deviceList->getBounds().contains (position))
+        return DropTarget::deviceList;
+    if (pcList->getBounds().contains (position))
+        return DropTarget::computerList;
+    return DropTarget::none;
+}
+
+void TransferPage::hover (DropTarget target, bool accepts)
+{
+    if (target == hoverTarget && accepts == hoverAccepts)
+        return;
+    hoverTarget = target;
+    hoverAccepts = target != DropTarget::none && accepts;
+    repaint();
+}
+
+void TransferPage::paintOverChildren (juce::Graphics& g)
+{
+    if (hoverTarget == DropTarget::none)
+        return;
+    const auto& list = hoverTarget == DropTarget::deviceList ? static_cast<const juce::Component&> (*deviceList) : *pcList;
+    g.setColour (hoverAccepts ? juce::Colour (0xFF007DE1) : juce::Colour (0xFFC83232));
+    g.drawRect (list.getBounds().expanded (2), 3);
+}
+
+void TransferPage::mouseDrag (const juce::MouseEvent& event)
+{
+    if (isDragAndDropActive() || event.getDistanceFromDragStart() < kDragStartDistance || event.mods.isPopupMenu())
+        return;
+    if (deviceList->isParentOf (event.eventComponent) && deviceList->getNumSelected() > 0 && importButton.isEnabled())
+        startDragging (kDeviceRowsDrag, deviceList.get());
+    else if (pcList->isParentOf (event.eventComponent) && pcList->getNumSelected() > 0)
+        startDragging (kComputerRowsDrag, pcList.get(), juce::ScaledImage(), true);
+}
+
+bool TransferPage::shouldDropFilesWhenDraggedExternally (const SourceDetails& source, juce::StringArray& files, bool& canMoveFiles)
+{
+    if (source.description.toString() != kComputerRowsDrag)
+        return false;
+    for (const auto& row : pcList->getSelectedItems())
+        files.add (pcList->pathOf (row));
+    canMoveFiles = false; // copies: the data directory keeps its files
+    return ! files.isEmpty();
+}
+
+bool TransferPage::isInterestedInDragSource (const SourceDetails& source)
+{
+    const auto what = source.description.toString();
+    return what == kDeviceRowsDrag || what == kComputerRowsDrag;
+}
+
+void TransferPage::itemDragEnter (const SourceDetails& source)
+{
+    itemDragMove (source);
+}
+
+void TransferPage::itemDragMove (const SourceDetails& source)
+{
+    const auto target = targetAt (source.localPosition);
+    const bool fromDevice = source.description.toString() == kDeviceRowsDrag;
+    hover (target, (fromDevice && target == DropTarget::computerList)
+                       || (! fromDevice && target == DropTarget::deviceList && exportButton.isEnabled()));
+}
+
+void TransferPage::itemDragExit (const SourceDetails&)
+{
+    hover (DropTarget::none, false);
+}
+
+void TransferPage::itemDropped (const SourceDetails& source)
+{
+    itemDragMove (source);
+    const bool accepted = hoverAccepts;
+    const auto target = hoverTarget;
+    hover (DropTarget::none, false);
+    if (! accepted)
+        return;
+    if (target == DropTarget::computerList)
+        importFromDevice();
+    else
+        exportToDevice();
+}
+
+bool TransferPage::isInterestedInFileDrag (const juce::StringArray&)
+{
+    // Every file is looked at, so that a wrong one is named rather than silently ignored.
+    return true;
+}
+
+void TransferPage::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    fileDragMove (files, x, y);
+}
+
+void TransferPage::fileDragMove (const juce::StringArray& files, int x, int y)
+{
+    const auto target = targetAt ({ x, y });
+    const bool allOfTheKind = std::all_of (files.begin(), files.end(), [this] (const juce::String& path) {
+        return juce::File (path).hasFileExtension (rules().extension);
+    });
+    hover (target, allOfTheKind && (target == DropTarget::computerList || exportButton.isEnabled()));
+}
+
+void TransferPage::fileDragExit (const juce::StringArray&)
+{
+    hover (DropTarget::none, false);
+}
+
+void TransferPage::filesDropped (const juce::StringArray& paths, int x, int y)
+{
+    const auto target = targetAt ({ x, y });
+    hover (DropTarget::none, false);
+    if (target == DropTarget::none)
+        return;
+    juce::Array<juce::File> files;
+    for (const auto& path : paths)
+        files.add (juce::File (path));
+    // Every file is checked before anything is copied or sent.
+    if (! controller.checkDroppedFiles (files))
+        return;
+    if (target == DropTarget::computerList)
+        controller.copyFilesInto (files, pcList->getDirectory());
+    else if (exportButton.isEnabled())
+        controller.exportFiles (files);
+}
+
 void TransferPage::updateButtonsForSelection()
 {
     deviceRenameButton.setEnabled (deviceRenameButton.isEnabled() && deviceList->getNumSelected() < 2);

@@ -28,11 +28,16 @@ class TransferPage : public View,
                      public juce::Timer,
                      public juce::TextEditor::Listener,
                      public HidSequenceManagerListener,
+                     public juce::DragAndDropContainer,
+                     public juce::DragAndDropTarget,
+                     public juce::FileDragAndDropTarget,
                      private TransferController::Display
 {
 public:
     static constexpr int kTextEditorFontHeight = 15;
     static constexpr int kCounterFontHeight = 12;
+    /** How far the mouse moves on a selected row before the rows are dragged. */
+    static constexpr int kDragStartDistance = 8;
 
     explicit TransferPage (TransferKind kind);
     ~TransferPage() override;
@@ -70,6 +75,29 @@ public:
     const juce::Label& getCounterLabel() const noexcept { return counterLabel; }
     const TransferKind& getKind() const noexcept { return kind; }
     const TransferController& getController() const noexcept { return controller; }
+
+    // Drag and drop: rows from one list onto the other move them as the arrows do; files
+    // from the desktop onto the computer list are copied into the data directory, onto the
+    // device list exported; computer rows dragged out to the desktop copy the files.
+    static constexpr const char* kDeviceRowsDrag = "quillby-device-rows";
+    static constexpr const char* kComputerRowsDrag = "quillby-computer-rows";
+    bool isInterestedInDragSource (const SourceDetails& source) override;
+    void itemDragEnter (const SourceDetails& source) override;
+    void itemDragMove (const SourceDetails& source) override;
+    void itemDragExit (const SourceDetails& source) override;
+    void itemDropped (const SourceDetails& source) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool shouldDropFilesWhenDraggedExternally (const SourceDetails& source, juce::StringArray& files, bool& canMoveFiles) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    /** The list a drag hovers over now, and whether a drop there would be taken. */
+    enum class DropTarget { none, deviceList, computerList };
+    DropTarget getHoverTarget() const noexcept { return hoverTarget; }
+    bool getHoverAccepts() const noexcept { return hoverAccepts; }
 
     /** Texts of the capacity lines as painted now (label + value); empty without a device. */
     juce::StringArray capacityTexts() const;
@@ -160,6 +188,11 @@ private:
     juce::TextButton pcDeleteButton { "DELETE" };
     AppArrowButton importButton { "import_button", 0.0f, juce::Colour (0xFF323232) };
     AppArrowButton exportButton { "export_button", 0.5f, juce::Colour (0xFF323232) };
+
+    DropTarget targetAt (juce::Point<int> position) const;
+    void hover (DropTarget target, bool accepts);
+    DropTarget hoverTarget = DropTarget::none;
+    bool hoverAccepts = false;
 
     ListKeys deviceListKeys { *this, true };
     ListKeys pcListKeys { *this, false };

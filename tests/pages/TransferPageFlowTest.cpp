@@ -364,3 +364,73 @@ TEST_F (TransferFlowTest, SeveralSelectedItemsMoveInOneBatchWithOneSummary)
     closeAlertWindows();
     EXPECT_TRUE (deviceHoldsName (device->snapshot(), Kind::chordset, "NEW SET A"));
 }
+
+TEST_F (TransferFlowTest, DragAndDropMovesRowsAndFilesAndNamesAWrongFile)
+{
+    const auto outside = folder / "desktop";
+    ASSERT_TRUE (outside.createDirectory());
+    const auto good = writeItemFile (Kind::chordset, "good.chs", "DROPPED SET", 1, outside);
+    const auto other = writeItemFile (Kind::chordset, "other.chs", "SECOND SET", 2, outside);
+    const auto project = writeItemFile (Kind::project, "song.prj", "A SONG", 1, outside);
+    const auto text = outside.getChildFile ("notes.chs");
+    ASSERT_TRUE (text.replaceWithText ("not a chord set"));
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::chordset);
+    const auto over = [&] (juce::Component& list) { return list.getBounds().getCentre(); };
+    const auto onComputer = over (shown.getComputerList());
+    const auto onDevice = over (shown.getDeviceList());
+    const auto paths = [] (std::initializer_list<juce::File> files) {
+        juce::StringArray p;
+        for (const auto& f : files)
+            p.add (f.getFullPathName());
+        return p;
+    };
+
+    // While it hovers, the list shows whether it takes the drop.
+    shown.fileDragMove (paths ({ project }), onComputer.x, onComputer.y);
+    EXPECT_EQ (shown.getHoverTarget(), TransferPage::DropTarget::computerList);
+    EXPECT_FALSE (shown.getHoverAccepts()) << "a project file on the chord-set page";
+    shown.fileDragMove (paths ({ good }), onComputer.x, onComputer.y);
+    EXPECT_TRUE (shown.getHoverAccepts());
+    shown.fileDragExit ({});
+    EXPECT_EQ (shown.getHoverTarget(), TransferPage::DropTarget::none);
+
+    // A wrong file among good ones: named, and nothing is copied.
+    const auto before = dataFiles (Kind::chordset).size();
+    shown.filesDropped (paths ({ good, text, project }), onComputer.x, onComputer.y);
+    auto* refused = frontAlert();
+    ASSERT_NE (refused, nullptr);
+    EXPECT_TRUE (alertText (refused).startsWith ("Nothing was added. Only whole chordSet files (.chs) can be dropped here.")) << alertText (refused);
+    EXPECT_TRUE (alertText (refused).contains ("notes.chs: ")) << alertText (refused);
+    EXPECT_TRUE (alertText (refused).contains ("song.prj: ")) << alertText (refused);
+    closeAlertWindows();
+    EXPECT_EQ (dataFiles (Kind::chordset).size(), before);
+
+    // Good files onto the computer list are copied in; the same again gets a free name.
+    shown.filesDropped (paths ({ good }), onComputer.x, onComputer.y);
+    shown.filesDropped (paths ({ good }), onComputer.x, onComputer.y);
+    EXPECT_TRUE (dataDirectory.getChildFile ("good.chs").existsAsFile());
+    EXPECT_TRUE (dataDirectory.getChildFile ("good_2.chs").existsAsFile());
+    EXPECT_TRUE (good.existsAsFile()) << "copied, not moved";
+
+    // Two files onto the device list: exported, as a batch.
+    shown.filesDropped (paths ({ good, other }), onDevice.x, onDevice.y);
+    auto* summary = waitForAlert ("Export Chordsets", kTransferMs);
+    ASSERT_NE (summary, nullptr);
+    EXPECT_EQ (alertText (summary), "2 exported, 0 skipped, 0 failed.\n\nDROPPED SET: exported\nSECOND SET: exported");
+    closeAlertWindows();
+    EXPECT_TRUE (deviceHoldsName (device->snapshot(), Kind::chordset, "SECOND SET"));
+
+    // A device row dragged onto the computer list imports it; onto its own list, nothing.
+    ASSERT_TRUE (waitForDeviceList (Kind::chordset));
+    selectDeviceRow (Kind::chordset, "NEO SOUL");
+    const juce::DragAndDropTarget::SourceDetails rows (juce::var (TransferPage::kDeviceRowsDrag), &shown.getDeviceList(), onDevice);
+    shown.itemDragMove (rows);
+    EXPECT_FALSE (shown.getHoverAccepts());
+    const juce::DragAndDropTarget::SourceDetails dropped (juce::var (TransferPage::kDeviceRowsDrag), &shown.getDeviceList(), onComputer);
+    const auto imported = dataFiles (Kind::chordset).size();
+    shown.itemDropped (dropped);
+    EXPECT_TRUE (pumpUntil ([&] { return dataFiles (Kind::chordset).size() == imported + 1; }, kTransferMs));
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+}

@@ -4,6 +4,7 @@
 #include "protocol/ItemNameRules.h"
 #include "protocol/ResultCodes.h"
 #include "storage/ItemFileFormat.h"
+#include "storage/ProjectDataManager.h"
 
 using failuretext::Action;
 using failuretext::Refusal;
@@ -251,6 +252,59 @@ void TransferController::batchEnded()
         display->computerFilesChanged();
         display->showWarning (title, summary);
     }
+}
+
+bool TransferController::checkDroppedFiles (const juce::Array<juce::File>& files)
+{
+    const bool project = itemRules.item == TransferItem::project;
+    juce::StringArray refused;
+    for (const auto& file : files)
+        if (const auto problem = ItemFileFormat::problemWithWholeFile (file, project); problem.isNotEmpty())
+            refused.add (file.getFileName() + ": " + problem);
+    if (refused.isEmpty())
+        return ! files.isEmpty();
+    if (display != nullptr)
+        display->showWarning ({}, "Nothing was added. Only whole " + juce::String (itemRules.itemWord) + " files ("
+                                      + itemRules.extension + ") can be dropped here.\n\n" + refused.joinIntoString ("\n"));
+    return false;
+}
+
+bool TransferController::copyFilesInto (const juce::Array<juce::File>& files, const juce::File& folder)
+{
+    juce::StringArray failed;
+    for (const auto& file : files)
+    {
+        // Never over another file: "name.prj", then "name_2.prj", ...
+        auto target = folder.getChildFile (file.getFileName());
+        for (int n = 2; target.exists(); ++n)
+            target = folder.getChildFile (file.getFileNameWithoutExtension() + "_" + juce::String (n) + file.getFileExtension());
+        if (target == file || ! file.copyFileTo (target))
+            failed.add (file.getFileName());
+    }
+    if (display != nullptr)
+    {
+        display->computerFilesChanged();
+        if (! failed.isEmpty())
+            display->showWarning ({}, "Could not copy into " + folder.getFullPathName() + ":\n" + failed.joinIntoString ("\n"));
+    }
+    return failed.isEmpty();
+}
+
+bool TransferController::exportFiles (const juce::Array<juce::File>& files)
+{
+    const bool project = itemRules.item == TransferItem::project;
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock block;
+        ItemFileFormat::readWholeBlockAt (file, 0, block);
+        const auto name = ItemFileFormat::readNameField (static_cast<const char*> (block.getData()) + ItemFileFormat::kNameOffset,
+                                                         ItemFileFormat::kNameFieldSize, itemRules.maxNameLength);
+        items.add ({ -1, name, file, project ? ProjectDataManager::patternCountOf (block) : -1 });
+    }
+    if (items.size() == 1)
+        return exportFile (items[0].file, items[0].name, items[0].patterns);
+    return startBatch (TransferBatch::Job::exportFiles, items);
 }
 
 //==============================================================================

@@ -83,6 +83,14 @@ public:
     bool renameComputerFile (const juce::File& file, const juce::String& newName);
     bool deleteComputerFile (const juce::File& file);
 
+    /** Files dragged in from elsewhere: every one must be a whole file of the kind (the
+        check before an export), or nothing happens and the user hears which is not. */
+    bool checkDroppedFiles (const juce::Array<juce::File>& files);
+    /** Copies checked files into the folder, each under a name no file there has yet. */
+    bool copyFilesInto (const juce::Array<juce::File>& files, const juce::File& folder);
+    /** Exports checked files: one as the export arrow does, several as a batch. */
+    bool exportFiles (const juce::Array<juce::File>& files);
+
     /** Several items at once (import into 'folder', export of files, delete on the device):
         one window, each item through its single checks, a summary at the end. With one
         item this is the single action. False when a batch runs already or there is nothing. */
