@@ -434,3 +434,40 @@ TEST_F (TransferFlowTest, DragAndDropMovesRowsAndFilesAndNamesAWrongFile)
     EXPECT_TRUE (pumpUntil ([&] { return dataFiles (Kind::chordset).size() == imported + 1; }, kTransferMs));
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 }
+
+TEST_F (TransferFlowTest, ABatchCutShortByAnUnplugSaysWhatHappenedAndLeavesNothingPartial)
+{
+    seedProject (20, "FAT ONE", 40);
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::project);
+    ASSERT_TRUE (waitForDeviceList (Kind::project));
+    // In the list's order: EMPTY (quick), FAT ONE (slow: the unplug comes during it),
+    // HOUSE 124 (never started).
+    selectDeviceRow (Kind::project, "FAT ONE");
+    auto& table = shown.getDeviceList().getTable();
+    for (const char* name : { "EMPTY", "HOUSE 124" })
+        table.selectRowsBasedOnModifierKeys (deviceRowNamed (Kind::project, name), juce::ModifierKeys::commandModifier, false);
+    ASSERT_EQ (shown.getDeviceList().getNumSelected(), 3);
+    device->faults().setPacketDelayMs (20);
+
+    const auto before = dataFiles (Kind::project).size();
+    click (shown.getImportButton());
+    ASSERT_TRUE (pumpUntil ([&] { return dataFiles (Kind::project).size() == before + 1 && progressWindow() != nullptr
+                                         && progressWindow()->getName() == "Import Projects"; }, kTransferMs));
+    // The second item is under way: its blocks are arriving.
+    ASSERT_TRUE (pumpUntil ([this] { return deviceLog.count ("<- 0x03") >= 2; }, kTransferMs));
+    device->stop();
+
+    auto* summary = waitForAlert ("Import Projects", kTransferMs);
+    ASSERT_NE (summary, nullptr);
+    EXPECT_EQ (alertText (summary), "1 imported, 1 skipped, 1 failed.\n\n"
+                                    "EMPTY: imported\n"
+                                    "FAT ONE: failed. Quillby is no longer connected; nothing of it was kept.\n"
+                                    "HOUSE 124: skipped. Quillby is no longer connected.");
+    closeAlertWindows();
+    // What the summary says is what the folder holds: one file, nothing of FAT ONE.
+    EXPECT_EQ (dataFiles (Kind::project).size(), before + 1);
+    EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false, "FAT ONE*").size(), 0);
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+}
