@@ -48,6 +48,7 @@ TESTS=(
     "tests/pattern/test_pattern.exe"
     "tests/devicelink/test_devicelink.exe"
     "tests/catalogue/test_catalogue.exe"
+    "tests/pages/transfer/test_transfer_control.exe"
     "tests/sim/test_sim.exe --gtest_filter=-SimRequestLayerTest.EditsAndFaultsAgainstTheProgram:SimCommandLineTest.EveryFaultFlagParses"
 )
 
