@@ -13,6 +13,7 @@
 
 #include "AppArrowButton.h"
 #include "AppImageButton.h"
+#include "ComponentCallTask.h"
 #include "TransferKind.h"
 #include "View.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
@@ -124,6 +125,7 @@ private:
     const TransferKind kind;
     const std::unique_ptr<TransferItemOps> ops;
     juce::ReferenceCountedObjectPtr<infra::MessageThreadTaskBox> taskBox { new infra::MessageThreadTaskBox() };
+    const ComponentCallTask<TransferPage>::Target callTarget { *this };
 
     std::unique_ptr<juce::LookAndFeel> pageLookAndFeel;
     std::unique_ptr<juce::LookAndFeel> deviceListLookAndFeel;
