@@ -45,6 +45,7 @@ TESTS=(
     "tests/protocol/test_protocol.exe"
     "tests/infra/test_infra.exe --gtest_filter=-ThreadChecksDeathTest.*:LogFileLocation.*"
     "tests/storage/test_storage.exe"
+    "tests/pages/test_page_lists.exe"
     "tests/pattern/test_pattern.exe"
     "tests/devicelink/test_devicelink.exe"
     "tests/catalogue/test_catalogue.exe"

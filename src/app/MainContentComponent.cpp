@@ -2,7 +2,6 @@
 
 #include "devicelink/requests/HidSequenceManager.h"
 #include "pages/ChordsetView.h"
-#include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ProjectView.h"
 #include "pages/SettingView.h"
@@ -81,7 +80,7 @@ void MainContentComponent::connectionChanged()
 {
     if (! isOwnThread())
     {
-        postTask (new CallTask (this, [] (MainContentComponent& c) { c.connectionChanged(); }));
+        postTask (new CallTask (callTarget, [] (MainContentComponent& c) { c.connectionChanged(); }));
         return;
     }
 
@@ -114,7 +113,7 @@ void MainContentComponent::showError (std::uint8_t dataType, int result)
 {
     if (! isOwnThread())
     {
-        postTask (new CallTask (this, [dataType, result] (MainContentComponent& c) { c.showError (dataType, result); }));
+        postTask (new CallTask (callTarget, [dataType, result] (MainContentComponent& c) { c.showError (dataType, result); }));
         return;
     }
 
@@ -136,7 +135,7 @@ void MainContentComponent::getVersionInfoResponsed (int code)
 {
     if (! isOwnThread())
     {
-        postTask (new CallTask (this, [code] (MainContentComponent& c) { c.getVersionInfoResponsed (code); }));
+        postTask (new CallTask (callTarget, [code] (MainContentComponent& c) { c.getVersionInfoResponsed (code); }));
         return;
     }
 

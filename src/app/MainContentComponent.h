@@ -11,6 +11,7 @@
 
 #include "devicelink/requests/HidSequenceManagerListener.h"
 #include "infra/MessageThreadTaskBox.h"
+#include "pages/ComponentCallTask.h"
 #include "pages/Led.h"
 #include "pages/ViewDispatcher.h"
 
@@ -48,6 +49,7 @@ private:
     void showError (std::uint8_t dataType, int result);
 
     std::unique_ptr<Led> indicator;
+    const ComponentCallTask<MainContentComponent>::Target callTarget { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

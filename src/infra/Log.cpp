@@ -48,6 +48,13 @@ namespace
         return isDebuggerAttached();
     }
 
+    // Read once: the answer stays the same for the whole run.
+    const juce::String& debugVariable()
+    {
+        static const juce::String value = juce::SystemStats::getEnvironmentVariable (kDebugVariable, {});
+        return value;
+    }
+
     // Every "\n" not already preceded by "\r" becomes "\r\n".
     juce::String toWindowsLineEndings (const juce::String& text)
     {
@@ -87,11 +94,16 @@ juce::File chooseLogFile (const juce::File& executable, bool executableFolderWri
     return stateFolder.getChildFile ("quillby-manager").getChildFile ("log.txt");
 }
 
+bool debugOutputWanted (bool debuggerIsAttached, const juce::String& variable)
+{
+    return debuggerIsAttached || variable == "1";
+}
+
 void debugText (const juce::String& text)
 {
     if (auto* sink = debugSink.load())
         sink (text);
-    else
+    else if (debugOutputWanted (debuggerAttached(), debugVariable()))
         writeToDebugger (text);
 }
 

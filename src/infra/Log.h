@@ -1,13 +1,19 @@
 #pragma once
 // Diagnostics: the log file (beside the executable, or in the user's state folder), the
 // debugger channel and the check macros whose failures become log lines. Any thread.
+//
+// Debug lines (debugText, debugFormatted, and the text of every log line) go to the
+// debugger channel only while a debugger is attached, or when the environment variable
+// QUILLBY_DEBUG is "1" (read once, at the first debug line): on Linux the channel is
+// standard error, where the device link's packet traces would otherwise bury a terminal.
 #include <juce_core/juce_core.h>
 
 namespace infra
 {
 /** Appends one time-stamped line to the log file (unless a debugger is attached) and
-    sends the bare text to the debugger output. The log file is "log.txt" beside the
-    executable, or in the user's state folder when that folder is read-only (see chooseLogFile). */
+    sends the bare text to the debugger output (see debugText). The log file is "log.txt"
+    beside the executable, or in the user's state folder when that folder is read-only
+    (see chooseLogFile). */
 void writeLogLine (const juce::String& text);
 
 /** Where the log of the executable goes: "log.txt" beside it when its folder is writable
@@ -24,15 +30,23 @@ void logFormatted (const char* format, ...)
 #endif
     ;
 
-/** printf-style; debugger output only. */
+/** printf-style; debugger output only (see debugText). */
 void debugFormatted (const char* format, ...)
 #if defined(__GNUC__)
     __attribute__ ((format (printf, 1, 2)))
 #endif
     ;
 
-/** Debugger output only. */
+/** Debugger output only: to the test hooks' sink when one is set, otherwise to the
+    debugger channel when debugOutputWanted. */
 void debugText (const juce::String& text);
+
+/** The environment variable that lets debug lines out without a debugger. */
+constexpr const char* kDebugVariable = "QUILLBY_DEBUG";
+
+/** Whether debug lines go to the debugger channel: a debugger is attached, or the value of
+    QUILLBY_DEBUG is "1". */
+bool debugOutputWanted (bool debuggerIsAttached, const juce::String& debugVariable);
 
 /** Turns the compiler's decorated function signature into the qualified name used in
     log lines: "infra::FileTools::createParents", "Foo::~Foo", "A::{ctor}::Function::copyMember". */

@@ -423,7 +423,7 @@ bool TransferPage::postedToMessageThread (std::function<void (TransferPage&)> ca
 {
     if (taskBox->isOwnThread())
         return false;
-    taskBox->postTask (new ComponentCallTask<TransferPage> (this, std::move (call)));
+    taskBox->postTask (new ComponentCallTask<TransferPage> (callTarget, std::move (call)));
     return true;
 }
 

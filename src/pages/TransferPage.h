@@ -16,6 +16,7 @@
 
 #include "AppArrowButton.h"
 #include "AppImageButton.h"
+#include "ComponentCallTask.h"
 #include "TransferKind.h"
 #include "View.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
@@ -174,6 +175,7 @@ private:
     const TransferKind kind;
     TransferController controller;
     juce::ReferenceCountedObjectPtr<infra::MessageThreadTaskBox> taskBox { new infra::MessageThreadTaskBox() };
+    const ComponentCallTask<TransferPage>::Target callTarget { *this };
 
     std::unique_ptr<juce::LookAndFeel> pageLookAndFeel;
     std::unique_ptr<juce::LookAndFeel> deviceListLookAndFeel;

@@ -190,3 +190,27 @@ TEST (LogFileLocation, BesideAWritableExecutableOtherwiseInTheUsersStateFolder)
         EXPECT_EQ (infra::chooseLogFile (executable, c.writable, c.stateHome, home).getFullPathName(), juce::String (c.expected));
     }
 }
+
+TEST (DebugOutput, GoesOutWithADebuggerOrWhenQuillbyDebugIsOne)
+{
+    struct Case
+    {
+        const char* label;
+        bool debuggerAttached;
+        const char* variable;
+        bool wanted;
+    };
+    const Case cases[] = {
+        { "neither", false, "", false },
+        { "QUILLBY_DEBUG=1", false, "1", true },
+        { "QUILLBY_DEBUG=0", false, "0", false },
+        { "QUILLBY_DEBUG=yes", false, "yes", false },
+        { "debugger attached", true, "", true },
+        { "debugger attached, QUILLBY_DEBUG=0", true, "0", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_EQ (infra::debugOutputWanted (c.debuggerAttached, c.variable), c.wanted);
+    }
+}

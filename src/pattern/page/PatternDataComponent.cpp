@@ -4,7 +4,6 @@
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/Log.h"
 #include "infra/UserFolders.h"
-#include "pages/ComponentCallTask.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ResourceImage.h"
 #include "pages/ShowWarning.h"
@@ -93,7 +92,7 @@ PatternDataComponent::~PatternDataComponent()
 
 void PatternDataComponent::onMessageThread (std::function<void (PatternDataComponent&)> f)
 {
-    postTask (new ComponentCallTask<PatternDataComponent> (this, std::move (f)));
+    postTask (new ComponentCallTask<PatternDataComponent> (callTarget, std::move (f)));
 }
 
 void PatternDataComponent::refresh()

@@ -13,6 +13,7 @@
 #include "PatternFileDialogs.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
 #include "infra/MessageThreadTaskBox.h"
+#include "pages/ComponentCallTask.h"
 
 class PatternDataComponent : public juce::Component,
                              public HidSequenceManagerListener,
@@ -110,6 +111,7 @@ private:
 
     std::unique_ptr<PatternFileDialogs> fileDialogs;
     ExternalDrag externalDrag;
+    const ComponentCallTask<PatternDataComponent>::Target callTarget { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternDataComponent)
 };
