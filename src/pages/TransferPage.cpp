@@ -57,9 +57,21 @@ TransferPage::TransferPage (TransferKind k)
                              static_cast<juce::Button*> (&exportButton) })
     {
         b->addListener (this);
-        b->setWantsKeyboardFocus (false);
+        // Tab reaches the buttons; a click gives them no focus.
+        b->setWantsKeyboardFocus (true);
+        b->setMouseClickGrabsKeyboardFocus (false);
         addAndMakeVisible (b);
     }
+    // Tab goes round the page: the Quillby list and its buttons, the arrows, the PC/Mac list
+    // and its buttons.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    int order = 0;
+    for (juce::Component* c : { static_cast<juce::Component*> (deviceList.get()), static_cast<juce::Component*> (&deviceRenameButton),
+                                static_cast<juce::Component*> (&deviceDeleteButton), static_cast<juce::Component*> (&importButton),
+                                static_cast<juce::Component*> (&exportButton), static_cast<juce::Component*> (pcList.get()),
+                                static_cast<juce::Component*> (&folderButton), static_cast<juce::Component*> (&pcRenameButton),
+                                static_cast<juce::Component*> (&pcDeleteButton) })
+        c->setExplicitFocusOrder (++order);
 
     deviceList->getSelectionBroadcaster().addActionListener (this);
     HidSequenceManager::getInstance()->addListener (this);
@@ -142,7 +154,13 @@ void TransferPage::paint (juce::Graphics& g)
 
 bool TransferPage::keyPressed (const juce::KeyPress& key)
 {
-    // Keys end at the page, but for the page switcher's: none travels on to the window.
+    // Keys end at the page, but for the page switcher's and Tab (the window moves the focus
+    // with it): none other travels on to the window.
+    if (key.getKeyCode() == juce::KeyPress::tabKey && ! key.getModifiers().isCtrlDown())
+    {
+        focusMark.tabPressed();
+        return false;
+    }
     return pagekeys::switchDirection (key) == 0;
 }
 
@@ -238,20 +256,21 @@ void TransferPage::importFromDevice()
         controller.importItem (deviceList->getSelectedId(), deviceList->getSelectedName(), folder);
 }
 
-void TransferPage::exportToDevice()
+void TransferPage::exportToDevice (bool dragged)
 {
-    if (pcList->getNumSelected() > 1)
+    const auto item = pcList->getSelectedItem();
+    const bool asked = dragged && item && controller.operations().nameExistsOnDevice (item->name);
+    if (pcList->getNumSelected() > 1 || asked)
     {
         juce::Array<TransferBatch::Item> items;
         for (const auto& row : pcList->getSelectedItems())
             items.add ({ -1, row.name, juce::File (pcList->pathOf (row)), row.patterns });
-        controller.startBatch (TransferBatch::Job::exportFiles, items);
+        controller.startBatch (TransferBatch::Job::exportFiles, items, {}, true);
         return;
     }
     const auto path = pcList->getSelectedPath();
     if (path.isEmpty())
         return;
-    const auto item = pcList->getSelectedItem();
     controller.exportFile (juce::File (path), pcList->getSelectedName(), item ? item->patterns : -1);
 }
 
@@ -499,6 +518,17 @@ void TransferPage::computerFilesChanged()
     pcList->refresh();
 }
 
+void TransferPage::askNameCollision (const juce::String& name, bool moreFollow)
+{
+    juce::Component::SafePointer<TransferPage> self (this);
+    nameCollisionDialog = nullptr;
+    nameCollisionDialog = std::make_unique<NameCollisionDialog> (rules().itemWord, name, moreFollow,
+                                                                 [self] (TransferBatch::Collision answer, bool forTheRest) {
+                                                                     if (auto* page = self.getComponent())
+                                                                         page->controller.answerNameCollision (answer, forTheRest);
+                                                                 });
+}
+
 void TransferPage::openBatchWindow (const juce::String& windowTitle, std::shared_ptr<const TransferBatch> batch,
                                     std::atomic<bool>& finished)
 {
@@ -559,6 +589,7 @@ void TransferPage::hover (DropTarget target, bool accepts)
 
 void TransferPage::paintOverChildren (juce::Graphics& g)
 {
+    focusMark.paint (g);
     if (hoverTarget == DropTarget::none)
         return;
     const auto& list = hoverTarget == DropTarget::deviceList ? static_cast<const juce::Component&> (*deviceList) : *pcList;
@@ -621,7 +652,7 @@ void TransferPage::itemDropped (const SourceDetails& source)
     if (target == DropTarget::computerList)
         importFromDevice();
     else
-        exportToDevice();
+        exportToDevice (true);
 }
 
 bool TransferPage::isInterestedInFileDrag (const juce::StringArray&)
@@ -664,7 +695,7 @@ void TransferPage::filesDropped (const juce::StringArray& paths, int x, int y)
     if (target == DropTarget::computerList)
         controller.copyFilesInto (files, pcList->getDirectory());
     else if (exportButton.isEnabled())
-        controller.exportFiles (files);
+        controller.exportFiles (files, true);
 }
 
 void TransferPage::updateButtonsForSelection()

@@ -17,6 +17,8 @@
 #include "AppArrowButton.h"
 #include "AppImageButton.h"
 #include "ComponentCallTask.h"
+#include "KeyboardFocusMark.h"
+#include "NameCollisionDialog.h"
 #include "TransferKind.h"
 #include "View.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
@@ -46,6 +48,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    /** The list or button the keyboard has moved the focus to, which shows a mark; null
+        when the focus came by a click or is elsewhere. */
+    juce::Component* keyboardFocusMarked() const { return focusMark.marked(); }
     void onTransitioned (bool isNowCurrent) override;
 
     void buttonClicked (juce::Button* button) override;
@@ -131,7 +136,9 @@ private:
     void setDeviceButtonsEnabled (bool enabled);
 
     void importFromDevice();
-    void exportToDevice();
+    /** The export arrow, Enter, or a drop of rows ('dragged': a name the device has already
+        is asked about, where the arrow refuses it for one item). */
+    void exportToDevice (bool dragged = false);
     void renameOnDevice();
     void deleteOnDevice();
     void renameOnComputer();
@@ -152,6 +159,7 @@ private:
     void openProgressWindow (const juce::String& title, const juce::String& message, bool hasCancel) override;
     void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> batch,
                           std::atomic<bool>& finished) override;
+    void askNameCollision (const juce::String& name, bool moreFollow) override;
 
     /** RENAME acts on one item: it is off while two or more are selected. */
     void updateButtonsForSelection();
@@ -195,6 +203,7 @@ private:
     void hover (DropTarget target, bool accepts);
     DropTarget hoverTarget = DropTarget::none;
     bool hoverAccepts = false;
+    KeyboardFocusMark focusMark { *this };
 
     ListKeys deviceListKeys { *this, true };
     ListKeys pcListKeys { *this, false };
@@ -205,6 +214,7 @@ private:
     // After the counter: a dialog shows the counter as its child and goes first.
     std::unique_ptr<juce::FileChooser> folderChooser;
     std::unique_ptr<juce::AlertWindow> renameDialog;
+    std::unique_ptr<NameCollisionDialog> nameCollisionDialog;
     std::unique_ptr<juce::AlertWindow> deviceDeleteConfirmation;
     std::unique_ptr<juce::AlertWindow> pcDeleteConfirmation;
 

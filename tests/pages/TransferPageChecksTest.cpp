@@ -528,4 +528,53 @@ TEST_F (TransferChecksTest, KeysSwitchPagesFromAnyFocusAndActOnTheLists)
                             kTransferMs));
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
     EXPECT_EQ (deviceRequests (0x01), 0) << "nothing was deleted";
+
+    // Tab walks the page: the Quillby list, its buttons, the arrows, the PC/Mac list and its
+    // buttons, round again; Shift+Tab walks back. The mark shows only where the keyboard
+    // moved the focus.
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    EXPECT_EQ (projects.keyboardFocusMarked(), nullptr) << "no mark for a focus the keyboard did not move";
+    const juce::KeyPress tab (juce::KeyPress::tabKey);
+    juce::Array<juce::Component*> walk;
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_TRUE (press (tab));
+        ASSERT_TRUE (pumpPostedMessages()); // the desktop tells of a focus change later
+        walk.add (projects.keyboardFocusMarked());
+    }
+    EXPECT_FALSE (walk.contains (nullptr));
+    const auto at = [&walk] (juce::Component& c) { return walk.indexOf (&c); };
+    EXPECT_EQ (at (projects.getDeviceRenameButton()), 0);
+    EXPECT_EQ (at (projects.getDeviceDeleteButton()), 1);
+    EXPECT_EQ (at (projects.getImportButton()), 2);
+    EXPECT_LT (at (projects.getImportButton()), at (projects.getComputerList()));
+    EXPECT_LT (at (projects.getComputerList()), at (projects.getFolderButton()));
+    EXPECT_GE (at (projects.getDeviceList()), at (projects.getFolderButton())) << "round to the first list again";
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ (projects.keyboardFocusMarked(), walk[8]);
+
+    // Enter on a button the keyboard reached presses it.
+    while (projects.keyboardFocusMarked() != &projects.getImportButton() && walk.size() < 40)
+    {
+        EXPECT_TRUE (press (tab));
+        walk.add (projects.keyboardFocusMarked());
+    }
+    ASSERT_EQ (projects.keyboardFocusMarked(), &projects.getImportButton());
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (pumpUntil ([&] { return dataDirectory.findChildFiles (juce::File::findFiles, false, "SKETCH_*.prj").size() == before + 2; },
+                            kTransferMs));
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+
+    // A click in the page takes the mark away.
+    ASSERT_TRUE (focusAndWait (projects.getDeviceList().getTable()));
+    EXPECT_TRUE (press (tab));
+    ASSERT_TRUE (pumpPostedMessages());
+    ASSERT_NE (projects.keyboardFocusMarked(), nullptr);
+    const auto where = (projects.getComputerList().getScreenBounds().getCentre() - peer->getBounds().getPosition()).toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys::leftButtonModifier,
+                            juce::MouseInputSource::defaultPressure, 0.0f, now);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, {}, juce::MouseInputSource::defaultPressure, 0.0f, now + 10);
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (projects.keyboardFocusMarked(), nullptr);
 }

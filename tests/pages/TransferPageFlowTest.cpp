@@ -347,7 +347,7 @@ TEST_F (TransferFlowTest, SeveralSelectedItemsMoveInOneBatchWithOneSummary)
     EXPECT_EQ (dataFiles (Kind::chordset).size(), before + 2);
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 
-    // Two files out, one of them refused by the same check as a single export.
+    // Two files out, one with a name the device holds already: the batch asks about it.
     ASSERT_TRUE (pumpUntil ([this] { return computerRowNamed (Kind::chordset, "NEW SET A") >= 0; }, 10000));
     selectComputerRow (Kind::chordset, "NEW SET A");
     auto& files = shown.getComputerList().getTable();
@@ -356,13 +356,78 @@ TEST_F (TransferFlowTest, SeveralSelectedItemsMoveInOneBatchWithOneSummary)
     files.selectRowsBasedOnModifierKeys (neoRow, juce::ModifierKeys::commandModifier, false);
     ASSERT_EQ (shown.getComputerList().getNumSelected(), 2);
     click (shown.getExportButton());
+    auto* question = waitForAlert (NameCollisionDialog::kTitle, kTransferMs);
+    ASSERT_NE (question, nullptr);
+    EXPECT_TRUE (alertText (question).startsWith ("Quillby has a chordSet named NEO SOUL already.")) << alertText (question);
+    pressAlertButton (question, "Keep Both");
     summary = waitForAlert ("Export Chordsets", kTransferMs);
     ASSERT_NE (summary, nullptr);
-    EXPECT_EQ (alertText (summary), "1 exported, 1 skipped, 0 failed.\n\n"
-                                    "NEO SOUL: skipped. Could not load this chordSet. A chordSet with the same name already exists.\n"
+    EXPECT_EQ (alertText (summary), "2 exported, 0 skipped, 0 failed.\n\n"
+                                    "NEO SOUL: exported as \"NEO SOUL 2\"\n"
                                     "NEW SET A: exported");
     closeAlertWindows();
-    EXPECT_TRUE (deviceHoldsName (device->snapshot(), Kind::chordset, "NEW SET A"));
+    const auto held = device->snapshot();
+    for (const char* name : { "NEW SET A", "NEO SOUL", "NEO SOUL 2" })
+        EXPECT_TRUE (deviceHoldsName (held, Kind::chordset, name)) << name;
+
+    // One row by its arrow keeps the single export's refusal.
+    selectComputerRow (Kind::chordset, "NEO SOUL");
+    click (shown.getExportButton());
+    auto* refused = waitForAlert ("");
+    ASSERT_NE (refused, nullptr);
+    EXPECT_EQ (alertText (refused), "Could not load this chordSet. A chordSet with the same name already exists.");
+    closeAlertWindows();
+}
+
+TEST_F (TransferFlowTest, DroppedFilesReplaceTheDevicesItemsOnlyWhenTheUserSaysSo)
+{
+    const auto outside = folder / "desktop";
+    ASSERT_TRUE (outside.createDirectory());
+    const auto neo = writeItemFile (Kind::chordset, "neo.chs", "NEO SOUL", 7, outside);
+    const auto pop = writeItemFile (Kind::chordset, "pop.chs", "POP BASICS", 8, outside);
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::chordset);
+    ASSERT_TRUE (waitForDeviceList (Kind::chordset));
+    const auto countOf = [] (const quillby::sim::SimDevice::Snapshot& held, const std::string& name) {
+        return std::count_if (held.chordsets.begin(), held.chordsets.end(), [&] (const auto& c) { return c.second.name() == name; });
+    };
+    const auto before = device->snapshot();
+
+    const auto onDevice = shown.getDeviceList().getBounds().getCentre();
+    shown.filesDropped ({ neo.getFullPathName(), pop.getFullPathName() }, onDevice.x, onDevice.y);
+    auto* question = waitForAlert (NameCollisionDialog::kTitle, kTransferMs);
+    ASSERT_NE (question, nullptr);
+    pressAlertButton (question, NameCollisionDialog::kForTheRest);
+    pressAlertButton (question, "Replace");
+    auto* summary = waitForAlert ("Export Chordsets", kTransferMs);
+    ASSERT_NE (summary, nullptr);
+    EXPECT_EQ (alertText (summary), "2 exported, 0 skipped, 0 failed.\n\n"
+                                    "NEO SOUL: exported in place of the one on Quillby\n"
+                                    "POP BASICS: exported in place of the one on Quillby");
+    closeAlertWindows();
+
+    // One of each name, holding the dropped file's chords; nothing else changed.
+    const auto held = device->snapshot();
+    EXPECT_EQ (held.chordsets.size(), before.chordsets.size());
+    for (const auto& file : { neo, pop })
+    {
+        juce::MemoryBlock expected;
+        ASSERT_TRUE (file.loadFileAsData (expected));
+        const auto name = ItemFileFormat::readNameField (static_cast<const char*> (expected.getData()) + ItemFileFormat::kNameOffset,
+                                                         ItemFileFormat::kNameFieldSize, 12).toStdString();
+        EXPECT_EQ (countOf (held, name), 1) << name;
+        EXPECT_EQ (countOf (held, name + " 2"), 0) << name;
+        for (const auto& [id, record] : held.chordsets)
+            if (record.name() == name)
+            {
+                const auto got = deviceBytes (held, Kind::chordset, id);
+                const auto from = static_cast<size_t> (ItemFileFormat::kNameOffset + ItemFileFormat::kNameFieldSize);
+                ASSERT_EQ (got.getSize(), expected.getSize());
+                EXPECT_EQ (std::memcmp (static_cast<const char*> (got.getData()) + from, static_cast<const char*> (expected.getData()) + from,
+                                        expected.getSize() - from), 0) << name << ": the new chords";
+            }
+    }
 }
 
 TEST_F (TransferFlowTest, DragAndDropMovesRowsAndFilesAndNamesAWrongFile)
@@ -435,39 +500,51 @@ TEST_F (TransferFlowTest, DragAndDropMovesRowsAndFilesAndNamesAWrongFile)
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 }
 
-TEST_F (TransferFlowTest, ABatchCutShortByAnUnplugSaysWhatHappenedAndLeavesNothingPartial)
+TEST_F (TransferFlowTest, ABatchOfFiveUnderFaultsSaysWhatHappenedAndLeavesNothingPartial)
 {
-    seedProject (20, "FAT ONE", 40);
+    seedProject (20, "EX TWO", 1);
+    seedProject (21, "EY REFUSED", 1);
+    seedProject (22, "EZ FAT ONE", 40);
+    seedProject (23, "EZZ LAST", 1);
     startDevice();
     openWindow();
     auto& shown = showPage (Kind::project);
     ASSERT_TRUE (waitForDeviceList (Kind::project));
-    // In the list's order: EMPTY (quick), FAT ONE (slow: the unplug comes during it),
-    // HOUSE 124 (never started).
-    selectDeviceRow (Kind::project, "FAT ONE");
+    // In the list's order: EMPTY and EX TWO (imported), EY REFUSED (the device refuses it),
+    // EZ FAT ONE (slow: the unplug comes during it), EZZ LAST (never started).
+    selectDeviceRow (Kind::project, "EMPTY");
     auto& table = shown.getDeviceList().getTable();
-    for (const char* name : { "EMPTY", "HOUSE 124" })
-        table.selectRowsBasedOnModifierKeys (deviceRowNamed (Kind::project, name), juce::ModifierKeys::commandModifier, false);
-    ASSERT_EQ (shown.getDeviceList().getNumSelected(), 3);
+    table.selectRowsBasedOnModifierKeys (deviceRowNamed (Kind::project, "EZZ LAST"), juce::ModifierKeys::shiftModifier, false);
+    ASSERT_EQ (shown.getDeviceList().getNumSelected(), 5);
+    ASSERT_TRUE (pumpPostedMessages()); // the list tells the page of the selection through the queue
+    device->faults().refuseNthRequestOf (0x03, 3);
     device->faults().setPacketDelayMs (20);
 
     const auto before = dataFiles (Kind::project).size();
     click (shown.getImportButton());
-    ASSERT_TRUE (pumpUntil ([&] { return dataFiles (Kind::project).size() == before + 1 && progressWindow() != nullptr
-                                         && progressWindow()->getName() == "Import Projects"; }, kTransferMs));
-    // The second item is under way: its blocks are arriving.
-    ASSERT_TRUE (pumpUntil ([this] { return deviceLog.count ("<- 0x03") >= 2; }, kTransferMs));
+    ASSERT_TRUE (pumpUntil ([&] { return progressWindow() != nullptr && progressWindow()->getName() == "Import Projects"; }, kTransferMs));
+    // The list re-sorts under the running batch (a click on its name column): the batch
+    // holds its items by number and name, not by row.
+    auto& header = table.getHeader();
+    header.setSortColumnId (header.getSortColumnId(), ! header.isSortedForwards());
+    ASSERT_TRUE (pumpUntil ([this] { return deviceLog.count ("refused (fault)") == 1; }, kTransferMs));
+    // The fourth item is under way: its blocks are arriving.
+    const int sent = deviceLog.count ("<- 0x03");
+    ASSERT_TRUE (pumpUntil ([&] { return deviceLog.count ("<- 0x03") >= sent + 3; }, kTransferMs));
     device->stop();
 
     auto* summary = waitForAlert ("Import Projects", kTransferMs);
     ASSERT_NE (summary, nullptr);
-    EXPECT_EQ (alertText (summary), "1 imported, 1 skipped, 1 failed.\n\n"
+    EXPECT_EQ (alertText (summary), "2 imported, 1 skipped, 2 failed.\n\n"
                                     "EMPTY: imported\n"
-                                    "FAT ONE: failed. Quillby is no longer connected; nothing of it was kept.\n"
-                                    "HOUSE 124: skipped. Quillby is no longer connected.");
+                                    "EX TWO: imported\n"
+                                    "EY REFUSED: failed. Communication Error (0177)\n"
+                                    "EZ FAT ONE: failed. Quillby is no longer connected; nothing of it was kept.\n"
+                                    "EZZ LAST: skipped. Quillby is no longer connected.");
     closeAlertWindows();
-    // What the summary says is what the folder holds: one file, nothing of FAT ONE.
-    EXPECT_EQ (dataFiles (Kind::project).size(), before + 1);
-    EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false, "FAT ONE*").size(), 0);
+    // What the summary says is what the folder holds: two files, nothing of the others.
+    EXPECT_EQ (dataFiles (Kind::project).size(), before + 2);
+    for (const char* name : { "EY REFUSED*", "EZ FAT ONE*", "EZZ LAST*" })
+        EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false, name).size(), 0) << name;
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 }

@@ -172,7 +172,7 @@ std::optional<Answer> DeviceFirmware::startRequest (std::uint8_t type, const Byt
         return status (type, kRefused, "refused: payload of " + std::to_string (bytes.size()) + " bytes, expected " + std::to_string (expected));
     if (faults.takeBusy())
         return status (type, kBusy, "busy (fault)");
-    if (faults.takeRefusal())
+    if (faults.takeRefusal (type))
         return status (type, kRefused, "refused (fault)");
 
     switch (type)

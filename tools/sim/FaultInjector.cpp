@@ -32,6 +32,12 @@ void FaultInjector::setRefusedRequests (int count)
     settings.refusedRequests = count;
 }
 
+void FaultInjector::refuseNthRequestOf (std::uint8_t dataType, int n)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    settings.refusedNthRequestOf[dataType] = n;
+}
+
 void FaultInjector::setNoRoom (bool on)
 {
     const std::lock_guard<std::mutex> guard (lock);
@@ -87,9 +93,17 @@ bool FaultInjector::takeBusy()
     return true;
 }
 
-bool FaultInjector::takeRefusal()
+bool FaultInjector::takeRefusal (std::uint8_t dataType)
 {
     const std::lock_guard<std::mutex> guard (lock);
+    if (const auto nth = settings.refusedNthRequestOf.find (dataType); nth != settings.refusedNthRequestOf.end())
+    {
+        if (--nth->second <= 0)
+        {
+            settings.refusedNthRequestOf.erase (nth);
+            return true;
+        }
+    }
     if (settings.refusedRequests <= 0)
         return false;
     --settings.refusedRequests;

@@ -25,6 +25,8 @@ public:
 
     void setBusyRequests (int count);
     void setRefusedRequests (int count);
+    /** Refuses the Nth request of the data type from now (1: the next one), once. */
+    void refuseNthRequestOf (std::uint8_t dataType, int n);
     void setNoRoom (bool on);
     void setCrcErrors (int count);
     void setSilenceAfterPackets (int count);
@@ -35,8 +37,8 @@ public:
 
     /** True (and one fewer left) when this request is to be answered "busy". */
     bool takeBusy();
-    /** True (and one fewer left) when this request is to be refused. */
-    bool takeRefusal();
+    /** True (and one fewer left) when this request, of the data type, is to be refused. */
+    bool takeRefusal (std::uint8_t dataType);
     bool noRoom() const;
     std::uint16_t patternVersion() const;
     /** Bends an answer of the data type as requested; true when it changed. */

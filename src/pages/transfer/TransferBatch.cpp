@@ -53,10 +53,49 @@ void TransferBatch::next()
             record (Outcome::skipped, refused);
             continue;
         }
-        steps.request (item);
+        if (steps.nameTaken != nullptr && steps.nameTaken (item))
+        {
+            if (standingAnswer == Collision::none)
+            {
+                waitingForAnswer = true;
+                steps.askCollision (item, results.size() + 1 < items.size());
+                return;
+            }
+            if (! proceed (item, standingAnswer))
+                continue;
+            return;
+        }
+        if (! proceed (item, Collision::none))
+            continue;
         return;
     }
     end();
+}
+
+bool TransferBatch::proceed (const Item& item, Collision answer)
+{
+    if (answer == Collision::skip)
+    {
+        record (Outcome::skipped, "Quillby has one of this name; skipped as asked.");
+        return false;
+    }
+    if (const auto refused = steps.request (item, answer); refused.isNotEmpty())
+    {
+        record (Outcome::skipped, refused);
+        return false;
+    }
+    return true;
+}
+
+void TransferBatch::answerCollision (Collision answer, bool forTheRest)
+{
+    if (! running || ! waitingForAnswer)
+        return;
+    waitingForAnswer = false;
+    if (forTheRest)
+        standingAnswer = answer;
+    if (! proceed (items.getReference (results.size()), answer))
+        next();
 }
 
 void TransferBatch::end()
@@ -92,6 +131,16 @@ void TransferBatch::itemEnded (int code, const juce::String& words)
     next();
 }
 
+void TransferBatch::itemDone (const juce::String& note)
+{
+    if (! running || results.size() >= items.size())
+        return;
+    record (Outcome::done, note);
+    if (cancelRequested)
+        skipRest ("Cancelled.");
+    next();
+}
+
 void TransferBatch::itemCancelled()
 {
     if (! running || results.size() >= items.size())
@@ -104,14 +153,23 @@ void TransferBatch::itemCancelled()
 void TransferBatch::cancel()
 {
     cancelRequested = true;
+    // Nothing is running while the user is asked: the batch ends now.
+    if (running && waitingForAnswer)
+    {
+        waitingForAnswer = false;
+        record (Outcome::skipped, "Cancelled.");
+        skipRest ("Cancelled.");
+        end();
+    }
 }
 
-void TransferBatch::deviceGone()
+void TransferBatch::deviceGone (const juce::String& reason)
 {
     if (! running)
         return;
+    waitingForAnswer = false;
     if (results.size() < items.size())
-        record (Outcome::failed, "Quillby is no longer connected; nothing of it was kept.");
+        record (Outcome::failed, reason.isNotEmpty() ? reason : "Quillby is no longer connected; nothing of it was kept.");
     skipRest ("Quillby is no longer connected.");
     end();
 }
@@ -145,7 +203,10 @@ juce::String TransferBatch::summary() const
     {
         switch (r.outcome)
         {
-            case Outcome::done: ++done; lines.add (r.item.name + ": " + doneWord (job)); break;
+            case Outcome::done:
+                ++done;
+                lines.add (r.item.name + ": " + doneWord (job) + (r.reason.isNotEmpty() ? " " + r.reason : juce::String()));
+                break;
             case Outcome::skipped: ++skipped; lines.add (r.item.name + ": skipped. " + r.reason); break;
             case Outcome::failed: ++failed; lines.add (r.item.name + ": failed. " + r.reason); break;
         }

@@ -4,6 +4,8 @@
 // a check refuses, or that the device refuses, is skipped with its reason and the batch
 // goes on; a cancel ends the current item as a single cancel does and skips the rest; a
 // device that goes away ends the batch. The outcome of every item is kept for the summary.
+// An export whose name the device has already waits for the user's answer (replace, keep
+// both, skip), which may stand for the rest of the batch.
 //
 // Owned and driven by TransferController, on its thread. The progress window's poll thread
 // reads progress() and status() (any thread).
@@ -47,12 +49,27 @@ public:
         juce::String reason;
     };
 
+    /** What to do with an export whose name the device has already. */
+    enum class Collision
+    {
+        none,     ///< the name is free
+        replace,  ///< the new item takes the old one's place
+        keepBoth, ///< the new item goes under a free name
+        skip
+    };
+
     /** What the batch needs of its owner: the checks, in the single item's order, and the request. */
     struct Steps
     {
         /** The refusal's words for the window, or empty when the item may go. */
         std::function<juce::String (const Item&)> refusal;
-        std::function<void (const Item&)> request;
+        /** Asks the device; the words of a late refusal when it could not, else empty. */
+        std::function<juce::String (const Item&, Collision)> request;
+        /** True when the device holds an item of the name already; null: never asked. */
+        std::function<bool (const Item&)> nameTaken;
+        /** Asks the user what to do with a taken name; the answer comes to answerCollision().
+            'moreFollow': items remain after this one. */
+        std::function<void (const Item&, bool moreFollow)> askCollision;
     };
 
     TransferBatch (Job job, const TransferItemRules& rules, juce::Array<Item> items, Steps steps);
@@ -67,8 +84,14 @@ public:
 
     /** The current item ended: 174, or another code with the window's words for it. */
     void itemEnded (int code, const juce::String& words);
-    /** The device is gone: the current item failed, the rest are skipped, the batch ends. */
-    void deviceGone();
+    /** The current item is done; 'note' says how ("as \"HOUSE 124 2\""). */
+    void itemDone (const juce::String& note);
+    /** The device is gone: the current item failed with 'reason' (by default nothing of it
+        was kept), the rest are skipped, the batch ends. */
+    void deviceGone (const juce::String& reason = {});
+    /** The user's answer to askCollision; 'forTheRest' applies it to every later taken name. */
+    void answerCollision (Collision answer, bool forTheRest);
+    bool isWaitingForAnswer() const noexcept { return waitingForAnswer; }
     /** The user pressed Cancel: the current item ends as its cancel says; the rest are skipped. */
     void cancel();
     /** The current item's cancel came through: nothing of it was kept. */
@@ -88,6 +111,8 @@ public:
 
 private:
     void next();
+    /** Sends the item as the answer says; false when it was skipped. */
+    bool proceed (const Item& item, Collision answer);
     void end();
     void record (Outcome outcome, const juce::String& reason);
     void skipRest (const juce::String& reason);
@@ -101,6 +126,8 @@ private:
     std::atomic<int> current { -1 };
     bool running = false;
     bool cancelRequested = false;
+    bool waitingForAnswer = false;
+    Collision standingAnswer = Collision::none;
     mutable juce::CriticalSection statusLock;
     juce::String currentName;
 };

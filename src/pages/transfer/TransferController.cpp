@@ -167,7 +167,7 @@ bool TransferController::deleteComputerFile (const juce::File& file)
 }
 
 //==============================================================================
-juce::String TransferController::batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item) const
+juce::String TransferController::batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item, bool askOnTakenName) const
 {
     using Job = TransferBatch::Job;
     if (! ops->isConnected())
@@ -185,6 +185,8 @@ juce::String TransferController::batchRefusal (TransferBatch::Job job, const Tra
             if (const auto problem = ItemFileFormat::problemWithWholeFile (item.file, itemRules.item == TransferItem::project);
                 problem.isNotEmpty())
                 return "Could not read " + item.file.getFullPathName() + ": " + problem;
+            if (askOnTakenName)
+                return {};
             if (const auto refused = checkNameFree (Action::exportItem, item.name))
                 return refused->text.window;
             return {};
@@ -196,21 +198,38 @@ juce::String TransferController::batchRefusal (TransferBatch::Job job, const Tra
     return {};
 }
 
-bool TransferController::startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder)
+bool TransferController::startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder,
+                                     bool askOnTakenName)
 {
     if (batchRunning() || items.isEmpty())
         return false;
     importFolder = folder;
+    askOnTakenName = askOnTakenName && job == TransferBatch::Job::exportFiles;
     TransferBatch::Steps steps;
-    steps.refusal = [this, job] (const TransferBatch::Item& item) { return batchRefusal (job, item); };
-    steps.request = [this, job] (const TransferBatch::Item& item) {
+    steps.refusal = [this, job, askOnTakenName] (const TransferBatch::Item& item) { return batchRefusal (job, item, askOnTakenName); };
+    steps.request = [this, job] (const TransferBatch::Item& item, TransferBatch::Collision how) -> juce::String {
         switch (job)
         {
             case TransferBatch::Job::import: ops->requestImport (static_cast<std::uint8_t> (item.id), item.name, importFolder); break;
-            case TransferBatch::Job::exportFiles: ops->requestQueryExport (item.file, item.patterns); break;
+            case TransferBatch::Job::exportFiles:
+                if (how != TransferBatch::Collision::none)
+                    return exportUnderFreeName (item, how);
+                ops->requestQueryExport (item.file, item.patterns);
+                break;
             case TransferBatch::Job::remove: ops->requestDelete (static_cast<std::uint8_t> (item.id)); break;
         }
+        return {};
     };
+    if (askOnTakenName)
+    {
+        steps.nameTaken = [this] (const TransferBatch::Item& item) { return ops->nameExistsOnDevice (item.name); };
+        steps.askCollision = [this] (const TransferBatch::Item& item, bool moreFollow) {
+            if (display != nullptr)
+                display->askNameCollision (item.name, moreFollow);
+            else
+                batch->answerCollision (TransferBatch::Collision::skip, true);
+        };
+    }
     batch = std::make_shared<TransferBatch> (job, itemRules, std::move (items), std::move (steps));
     batch->onEnded = [this] { batchEnded(); };
     batchFinished = false;
@@ -229,17 +248,154 @@ void TransferController::cancelBatch()
         ops->cancelTransfer();
 }
 
+void TransferController::answerNameCollision (TransferBatch::Collision answer, bool forTheRest)
+{
+    if (batchRunning())
+        batch->answerCollision (answer, forTheRest);
+}
+
 bool TransferController::batchTook (int code, const juce::String& words)
 {
     if (! batchRunning())
         return false;
-    batch->itemEnded (code, words);
+    const auto state = freeNameExportState();
+    endFreeNameExport();
+    batch->itemEnded (code, state + words);
     return true;
+}
+
+//==============================================================================
+int TransferController::deviceIdOf (const juce::String& name) const
+{
+    for (int id = 0; id <= itemRules.maxDeviceId; ++id)
+        if (ops->deviceNameOf (id) == name)
+            return id;
+    return -1;
+}
+
+juce::String TransferController::freeDeviceName (const juce::String& name) const
+{
+    for (int n = 2; n <= itemRules.maxDeviceId + 2; ++n)
+    {
+        const auto suffix = " " + juce::String (n);
+        const auto candidate = name.substring (0, itemRules.maxNameLength - suffix.length()).trimEnd() + suffix;
+        if (! ops->nameExistsOnDevice (candidate))
+            return candidate;
+    }
+    return {};
+}
+
+juce::String TransferController::exportUnderFreeName (const TransferBatch::Item& item, TransferBatch::Collision how)
+{
+    FreeNameExport chain;
+    chain.how = how;
+    chain.name = item.name;
+    if (how == TransferBatch::Collision::replace)
+    {
+        // The old item goes only once the new one is there; one the device uses cannot go.
+        chain.oldId = deviceIdOf (item.name);
+        if (const auto refused = checkDeviceItem (Action::remove, chain.oldId, chain.oldId))
+            return "Not replaced. " + refused->text.window;
+    }
+    chain.freeName = freeDeviceName (item.name);
+    if (chain.freeName.isEmpty())
+        return "Quillby has no free name like it.";
+    chain.copy = juce::File::createTempFile (itemRules.extension);
+    if (! item.file.copyFileTo (chain.copy) || ! ItemFileFormat::writeNameField (chain.copy, chain.freeName))
+    {
+        chain.copy.deleteFile();
+        return "Could not make a copy named \"" + chain.freeName + "\" in " + chain.copy.getParentDirectory().getFullPathName() + ".";
+    }
+    freeNameExport = chain;
+    ops->requestQueryExport (freeNameExport->copy, item.patterns);
+    return {};
+}
+
+juce::String TransferController::freeNameExportState() const
+{
+    if (! freeNameExport)
+        return {};
+    using Stage = FreeNameExport::Stage;
+    switch (freeNameExport->stage)
+    {
+        case Stage::exporting: return {};
+        case Stage::listing:
+        case Stage::deleting: return "It is on Quillby as \"" + freeNameExport->freeName + "\"; the old one was kept. ";
+        case Stage::renaming: return "It is on Quillby as \"" + freeNameExport->freeName + "\"; the old one was deleted. ";
+    }
+    return {};
+}
+
+void TransferController::endFreeNameExport()
+{
+    if (freeNameExport)
+        freeNameExport->copy.deleteFile();
+    freeNameExport.reset();
+}
+
+bool TransferController::freeNameExportTook (int code, const juce::String& words)
+{
+    if (! freeNameExport || ! batchRunning())
+        return false;
+    using Stage = FreeNameExport::Stage;
+    auto& chain = *freeNameExport;
+    if (code != resultcode::kSuccess)
+        return batchTook (code, words);
+    switch (chain.stage)
+    {
+        case Stage::exporting:
+            if (chain.how == TransferBatch::Collision::keepBoth)
+            {
+                const auto note = "as \"" + chain.freeName + "\"";
+                endFreeNameExport();
+                batch->itemDone (note);
+                return true;
+            }
+            chain.copy.deleteFile();
+            chain.stage = Stage::listing;
+            ops->requestInfo();
+            return true;
+        case Stage::deleting:
+            chain.stage = Stage::renaming;
+            ops->requestRename (static_cast<std::uint8_t> (chain.newId), chain.name);
+            return true;
+        case Stage::renaming:
+            endFreeNameExport();
+            batch->itemDone ("in place of the one on Quillby");
+            return true;
+        case Stage::listing: break;
+    }
+    return false;
+}
+
+void TransferController::freeNameExportListed()
+{
+    if (! freeNameExport || freeNameExport->stage != FreeNameExport::Stage::listing || ! batchRunning())
+        return;
+    auto& chain = *freeNameExport;
+    chain.newId = deviceIdOf (chain.freeName);
+    if (chain.newId < 0)
+    {
+        // The list may be one poll behind the export: ask again, a few times.
+        if (++chain.listings < 3)
+            ops->requestInfo();
+        else
+            batchTook (-1, "Quillby's list does not show it.");
+        return;
+    }
+    if (ops->deviceNameOf (chain.oldId) != chain.name)
+    {
+        batchTook (-1, "The old one is no longer under its number.");
+        return;
+    }
+    chain.stage = FreeNameExport::Stage::deleting;
+    ops->requestDelete (static_cast<std::uint8_t> (chain.oldId));
 }
 
 void TransferController::batchEnded()
 {
     // Called from inside the batch, which stays (ended) until the next one starts.
+    endFreeNameExport();
     batchFinished = true;
     const auto title = batch->summaryTitle();
     const auto summary = batch->summary();
@@ -290,7 +446,7 @@ bool TransferController::copyFilesInto (const juce::Array<juce::File>& files, co
     return failed.isEmpty();
 }
 
-bool TransferController::exportFiles (const juce::Array<juce::File>& files)
+bool TransferController::exportFiles (const juce::Array<juce::File>& files, bool dragged)
 {
     const bool project = itemRules.item == TransferItem::project;
     juce::Array<TransferBatch::Item> items;
@@ -302,9 +458,9 @@ bool TransferController::exportFiles (const juce::Array<juce::File>& files)
                                                          ItemFileFormat::kNameFieldSize, itemRules.maxNameLength);
         items.add ({ -1, name, file, project ? ProjectDataManager::patternCountOf (block) : -1 });
     }
-    if (items.size() == 1)
+    if (items.size() == 1 && ! (dragged && ops->nameExistsOnDevice (items[0].name)))
         return exportFile (items[0].file, items[0].name, items[0].patterns);
-    return startBatch (TransferBatch::Job::exportFiles, items);
+    return startBatch (TransferBatch::Job::exportFiles, items, {}, true);
 }
 
 //==============================================================================
@@ -320,16 +476,21 @@ void TransferController::infoResponsed (int code, bool changed)
     display->showStatusLine ({});
     if (changed)
         display->deviceItemsChanged();
+    freeNameExportListed();
 }
 
 void TransferController::deleteResponsed (int code)
 {
+    if (freeNameExportTook (code, answerWords (Request::remove, code)))
+        return;
     if (! batchTook (code, answerWords (Request::remove, code)))
         showAnswer (Request::remove, code);
 }
 
 void TransferController::renameResponsed (int code)
 {
+    if (freeNameExportTook (code, answerWords (Request::rename, code)))
+        return;
     showAnswer (Request::rename, code);
 }
 
@@ -348,6 +509,8 @@ void TransferController::importResponsed (int code)
 void TransferController::queryExportResponsed (int code)
 {
     // A query the device accepts goes on into the export, whose answer ends the item.
+    if (code != resultcode::kSuccess && freeNameExportTook (code, answerWords (Request::queryExport, code)))
+        return;
     if (code == resultcode::kSuccess || ! batchTook (code, answerWords (Request::queryExport, code)))
         showAnswer (Request::queryExport, code);
 }
@@ -355,6 +518,8 @@ void TransferController::queryExportResponsed (int code)
 void TransferController::exportResponsed (int code)
 {
     running.clear();
+    if (freeNameExportTook (code, answerWords (Request::exportItem, code)))
+        return;
     if (! batchTook (code, answerWords (Request::exportItem, code)))
         showAnswer (Request::exportItem, code);
 }
@@ -385,7 +550,7 @@ void TransferController::deleteStarted()
 
 void TransferController::renameStarted()
 {
-    if (display != nullptr)
+    if (display != nullptr && ! batchRunning())
         display->openProgressWindow (title ("Rename"), "Renaming...", false);
 }
 
@@ -416,6 +581,7 @@ void TransferController::transferCancelled (std::uint8_t dataType)
     if (! isTransferDataType (dataType))
         return;
     running.clear();
+    endFreeNameExport();
     if (batchRunning())
         batch->itemCancelled();
 }
@@ -436,7 +602,9 @@ void TransferController::connectionChanged (bool connected)
     {
         // The summary tells what did not finish.
         running.clear();
-        batch->deviceGone();
+        const auto state = freeNameExportState();
+        endFreeNameExport();
+        batch->deviceGone (state.isNotEmpty() ? state + "Quillby is no longer connected." : juce::String());
         return;
     }
     if (! connected && running.isNotEmpty())

@@ -38,6 +38,9 @@ public:
             it closes when 'finished' is set. Cancel calls cancelBatch(). */
         virtual void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> batch,
                                       std::atomic<bool>& finished) = 0;
+        /** The device has an item named 'name' already: replace it, keep both, or skip?
+            The answer goes to answerNameCollision(). 'moreFollow': the batch has more items. */
+        virtual void askNameCollision (const juce::String& name, bool moreFollow) = 0;
     };
 
     /** A check that failed, with its words for the window and the command line. */
@@ -88,18 +91,27 @@ public:
     bool checkDroppedFiles (const juce::Array<juce::File>& files);
     /** Copies checked files into the folder, each under a name no file there has yet. */
     bool copyFilesInto (const juce::Array<juce::File>& files, const juce::File& folder);
-    /** Exports checked files: one as the export arrow does, several as a batch. */
-    bool exportFiles (const juce::Array<juce::File>& files);
+    /** Exports checked files: one as the export arrow does, several as a batch, which asks
+        about a name the device has already. One 'dragged' file is asked about too. */
+    bool exportFiles (const juce::Array<juce::File>& files, bool dragged = false);
 
     /** Several items at once (import into 'folder', export of files, delete on the device):
         one window, each item through its single checks, a summary at the end. With one
-        item this is the single action. False when a batch runs already or there is nothing. */
-    bool startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder = {});
+        item this is the single action. False when a batch runs already or there is nothing.
+        An export asks about a name the device has already when 'askOnTakenName', else it
+        skips the item with the single export's refusal. */
+    bool startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder = {},
+                     bool askOnTakenName = false);
     /** The batch running now, or null. */
     const TransferBatch* currentBatch() const noexcept { return batchRunning() ? batch.get() : nullptr; }
     bool batchRunning() const noexcept { return batch != nullptr && batch->isRunning(); }
     /** The batch window's Cancel: the item running now ends as its cancel says, the rest are skipped. */
     void cancelBatch();
+    /** The user's answer to Display::askNameCollision. */
+    void answerNameCollision (TransferBatch::Collision answer, bool forTheRest);
+    /** A name like 'name' that no item on the device has: "HOUSE 124 2", "HOUSE 124 3", ...,
+        shortened to the length limit; empty when none is free. */
+    juce::String freeDeviceName (const juce::String& name) const;
 
     //==============================================================================
     // What the request layer reports, on the controller's thread.
@@ -135,7 +147,17 @@ private:
     juce::String answerWords (failuretext::Request request, int code, const juce::String& cause = {}) const;
     void startTransfer (const juce::String& transferTitle);
     void batchEnded();
-    juce::String batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item) const;
+    juce::String batchRefusal (TransferBatch::Job job, const TransferBatch::Item& item, bool askOnTakenName) const;
+    /** Starts an export of the item under a free name; the words of a refusal, else empty. */
+    juce::String exportUnderFreeName (const TransferBatch::Item& item, TransferBatch::Collision how);
+    /** A report of the export under a free name; true when it took it. */
+    bool freeNameExportTook (int code, const juce::String& words);
+    void freeNameExportListed();
+    void endFreeNameExport();
+    /** What is on the device so far, said before the reason a free-name export stopped. */
+    juce::String freeNameExportState() const;
+    /** The number of the device's item of that name; -1: none. */
+    int deviceIdOf (const juce::String& name) const;
     void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
     bool isOwnDataType (std::uint8_t dataType) const noexcept;
     /** The kind's import or export. */
@@ -148,6 +170,20 @@ private:
 
     juce::String running;
     juce::File importFolder;
+
+    // An export under a free name: keep both ends when it is on the device; replace goes on
+    // to list the device again, delete the old item and give the new one its name, so the
+    // device never lacks the item.
+    struct FreeNameExport
+    {
+        enum class Stage { exporting, listing, deleting, renaming };
+        TransferBatch::Collision how = TransferBatch::Collision::keepBoth;
+        Stage stage = Stage::exporting;
+        juce::String name, freeName;
+        int oldId = -1, newId = -1, listings = 0;
+        juce::File copy; ///< the file with the free name in it, deleted at the end
+    };
+    std::optional<FreeNameExport> freeNameExport;
 
     // Shared with the batch's window, whose poll thread may still read it after it ended.
     std::shared_ptr<TransferBatch> batch;

@@ -7,6 +7,8 @@
 #include "devicelink/engine/HidDeviceManager.h"
 #include "pages/transfer/TransferController.h"
 #include "protocol/ResultCodes.h"
+#include "storage/ItemFileFormat.h"
+#include "DemoContent.h"
 
 #include <functional>
 #include <map>
@@ -35,7 +37,15 @@ struct FakeOps final : TransferItemOps
     void requestQueryExport (const juce::File& file, int patternCount) override
     {
         requests.add ("query " + file.getFileName() + " " + juce::String (patternCount));
+        // The name inside the file is what the device will show.
+        juce::MemoryBlock block;
+        ItemFileFormat::readWholeBlockAt (file, 0, block);
+        queriedNames.add (ItemFileFormat::readNameField (static_cast<const char*> (block.getData()) + ItemFileFormat::kNameOffset,
+                                                         ItemFileFormat::kNameFieldSize, 12));
+        queriedFiles.add (file);
     }
+    juce::StringArray queriedNames;
+    juce::Array<juce::File> queriedFiles;
     void requestRename (std::uint8_t id, const juce::String& name) override { requests.add ("rename " + juce::String (id) + " " + name); }
     void requestDelete (std::uint8_t id) override { requests.add ("delete " + juce::String (id)); }
     void cancelTransfer() override { requests.add ("cancel"); }
@@ -73,9 +83,25 @@ struct RecordingDisplay final : TransferController::Display
         batch = std::move (b);
         batchFinished = &finished;
     }
+    void askNameCollision (const juce::String& name, bool moreFollow) override
+    {
+        shown.add ("ask " + name + (moreFollow ? " (more follow)" : ""));
+    }
     std::shared_ptr<const TransferBatch> batch;
     std::atomic<bool>* batchFinished = nullptr;
 };
+
+/** A whole project file (two patterns) with the name inside. */
+juce::File writeProjectFile (const juce::File& folder, const juce::String& fileName, const std::string& name)
+{
+    const auto project = quillby::sim::makeDemoProject (name, 2, 3);
+    juce::MemoryBlock bytes (project.header.data(), project.header.size());
+    for (const auto& p : project.patterns)
+        bytes.append (p.data(), p.size());
+    const auto file = folder.getChildFile (fileName);
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    return file;
+}
 
 class TransferControllerTest : public ::testing::Test
 {
@@ -315,5 +341,111 @@ TEST_F (TransferControllerTest, ABatchSkipsWhatItsChecksRefuseAndACancelSkipsThe
     EXPECT_EQ (ops->requests.size(), 2);
     EXPECT_EQ (ops->requests[1], "cancel");
     EXPECT_TRUE (display.shown[display.shown.size() - 1].endsWith ("HOUSE 124: skipped. Cancelled; nothing of it was kept.\nTWO: skipped. Cancelled."))
+        << display.shown.joinIntoString ("\n");
+}
+
+TEST_F (TransferControllerTest, AFreeNameIsNumberedAndFitsTheLengthLimit)
+{
+    ops->names = { "HOUSE 124", "HOUSE 124 2", "TWELVE CHARS", "TWELVE CHA 2", "X" };
+    const std::pair<const char*, const char*> cases[] = {
+        { "HOUSE 124", "HOUSE 124 3" },    // the first number no item has
+        { "TWELVE CHARS", "TWELVE CHA 3" }, // shortened so that the number fits
+        { "ABCDEFGHI JK", "ABCDEFGHI 2" },  // no space left before the number
+        { "X", "X 2" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ (controller->freeDeviceName (name), expected) << name;
+}
+
+TEST_F (TransferControllerTest, ATakenNameInABatchIsAskedAboutAndTheDeviceNeverLacksTheItem)
+{
+    TempFolder folder;
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& [file, name] : std::vector<std::pair<const char*, const char*>> {
+             { "a.prj", "HOUSE 124" }, { "b.prj", "NEW" }, { "c.prj", "SKETCH" }, { "d.prj", "TWO" }, { "e.prj", "IN USE" } })
+        items.add ({ -1, name, writeProjectFile (folder.get(), file, name), 2 });
+    ops->names = { "HOUSE 124", "HOUSE 124 2", "SKETCH", "TWO", "IN USE" };
+    ops->ids = { 0, 1, 2, 5 };
+    const auto exportAnswered = [this] (int code) {
+        controller->queryExportResponsed (resultcode::kSuccess);
+        controller->exportStarted();
+        controller->exportResponsed (code);
+    };
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::exportFiles, items, {}, true));
+
+    // Keep both, for this one only: the new one goes under the first free name.
+    EXPECT_EQ (display.shown.joinIntoString ("|"), "batch window [Export Projects]|ask HOUSE 124 (more follow)");
+    EXPECT_TRUE (ops->requests.isEmpty()) << "nothing is sent before the answer";
+    controller->answerNameCollision (TransferBatch::Collision::keepBoth, false);
+    ASSERT_EQ (ops->queriedNames, juce::StringArray ({ "HOUSE 124 3" }));
+    const auto copy = ops->queriedFiles.getLast();
+    EXPECT_NE (copy.getParentDirectory(), folder.get()) << "the user's file is not changed";
+    exportAnswered (resultcode::kSuccess);
+    EXPECT_FALSE (copy.exists()) << "the copy is gone once sent";
+
+    // A free name goes as it is; then replace, for the rest too: the new item is on the
+    // device, the list is read again, and only then is the old one deleted and the new one renamed.
+    EXPECT_EQ (ops->requests.strings.getLast(), "query b.prj 2");
+    exportAnswered (resultcode::kSuccess);
+    EXPECT_EQ (display.shown.strings.getLast(), "ask SKETCH (more follow)");
+    controller->answerNameCollision (TransferBatch::Collision::replace, true);
+    EXPECT_EQ (ops->queriedNames.strings.getLast(), "SKETCH 2");
+    exportAnswered (resultcode::kSuccess);
+    EXPECT_EQ (ops->requests.strings.getLast(), "info");
+    controller->infoResponsed (resultcode::kSuccess, false); // one poll behind: not listed yet
+    EXPECT_EQ (ops->requests.strings.getLast(), "info");
+    ops->deviceNames[7] = "SKETCH 2";
+    controller->infoResponsed (resultcode::kSuccess, true);
+    EXPECT_EQ (ops->requests.strings.getLast(), "delete 5");
+    controller->deleteResponsed (resultcode::kSuccess);
+    ops->deviceNames.erase (5);
+    EXPECT_EQ (ops->requests.strings.getLast(), "rename 7 SKETCH");
+    controller->renameResponsed (resultcode::kSuccess);
+
+    // The answer stands: TWO is replaced without asking, but the device refuses the delete.
+    EXPECT_EQ (ops->queriedNames.strings.getLast(), "TWO 2");
+    exportAnswered (resultcode::kSuccess);
+    ops->deviceNames[8] = "TWO 2";
+    controller->infoResponsed (resultcode::kSuccess, true);
+    EXPECT_EQ (ops->requests.strings.getLast(), "delete 2");
+    controller->deleteResponsed (resultcode::kRefused);
+
+    // The item the device uses cannot be replaced: skipped before anything is sent.
+    EXPECT_EQ (ops->requests.strings.getLast(), "delete 2");
+    EXPECT_EQ (controller->currentBatch(), nullptr);
+    EXPECT_EQ (display.shown.strings.getLast(),
+               "box [Export Projects] 3 exported, 1 skipped, 1 failed.\n\n"
+               "HOUSE 124: exported as \"HOUSE 124 3\"\n"
+               "NEW: exported\n"
+               "SKETCH: exported in place of the one on Quillby\n"
+               "TWO: failed. It is on Quillby as \"TWO 2\"; the old one was kept. Communication Error (0177)\n"
+               "IN USE: skipped. Not replaced. Could not delete this project. The project is being used by Quillby.");
+    EXPECT_EQ (display.shown.joinIntoString ("|").indexOf ("progress ["), -1) << "no window per item inside a batch";
+}
+
+TEST_F (TransferControllerTest, SkipAndCancelWhileAskedSendNothing)
+{
+    TempFolder folder;
+    juce::Array<TransferBatch::Item> items;
+    for (const auto& [file, name] : std::vector<std::pair<const char*, const char*>> { { "a.prj", "SKETCH" }, { "b.prj", "HOUSE 124" }, { "c.prj", "NEW" } })
+        items.add ({ -1, name, writeProjectFile (folder.get(), file, name), 2 });
+
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::exportFiles, items, {}, true));
+    controller->answerNameCollision (TransferBatch::Collision::skip, false);
+    EXPECT_EQ (display.shown.strings.getLast(), "ask HOUSE 124 (more follow)");
+    controller->cancelBatch(); // the batch window's Cancel while the question is open
+    controller->answerNameCollision (TransferBatch::Collision::replace, false); // too late: ignored
+    EXPECT_TRUE (ops->requests.isEmpty()) << ops->requests.joinIntoString (", ");
+    EXPECT_EQ (display.shown.strings.getLast(), "box [Export Projects] 0 exported, 3 skipped, 0 failed.\n\n"
+                                        "SKETCH: skipped. Quillby has one of this name; skipped as asked.\n"
+                                        "HOUSE 124: skipped. Cancelled.\n"
+                                        "NEW: skipped. Cancelled.");
+
+    // Without the question (the arrow's batch of the command line), a taken name is refused as before.
+    display.shown.clear();
+    ASSERT_TRUE (controller->startBatch (TransferBatch::Job::exportFiles, items));
+    EXPECT_EQ (ops->requests.joinIntoString (","), "query c.prj 2");
+    controller->exportResponsed (resultcode::kSuccess);
+    EXPECT_TRUE (display.shown.strings.getLast().contains ("SKETCH: skipped. Could not load this project. A project with the same name already exists."))
         << display.shown.joinIntoString ("\n");
 }
