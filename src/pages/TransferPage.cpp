@@ -356,12 +356,19 @@ void TransferPage::renameDialogClosed (int result, RenameTarget target, const ju
         controller.renameComputerFile (juce::File (path), newName);
 }
 
-std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::String& name,
+juce::String TransferPage::deleteSubject (const juce::StringArray& names) const
+{
+    if (names.size() == 1)
+        return juce::String (rules().itemWord) + " " + ItemNames::displayText (names[0]);
+    return juce::String (names.size()) + " " + rules().itemWord + "s";
+}
+
+std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::String& subject, const juce::String& moreText,
                                                                    std::function<void (TransferPage&)> onOk)
 {
     auto window = std::make_unique<juce::AlertWindow> (
         "Delete " + juce::String (rules().titleWord),
-        "Deleting " + juce::String (rules().itemWord) + " " + ItemNames::displayText (name) + ". Are you sure?",
+        "Deleting " + subject + ". Are you sure?" + (moreText.isNotEmpty() ? "\n" + moreText : juce::String()),
         juce::MessageBoxIconType::QuestionIcon);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -381,8 +388,11 @@ void TransferPage::deleteOnDevice()
     if (deviceList->getNumSelected() > 1)
     {
         const auto items = deviceItems (*deviceList);
+        juce::StringArray names;
+        for (const auto& item : items)
+            names.add (item.name);
         deviceDeleteConfirmation = nullptr;
-        deviceDeleteConfirmation = openConfirmation (juce::String (items.size()) + " " + rules().itemWord + "s",
+        deviceDeleteConfirmation = openConfirmation (deleteSubject (names), {},
                                                      [items] (TransferPage& p) { p.controller.startBatch (TransferBatch::Job::remove, items); });
         return;
     }
@@ -391,19 +401,46 @@ void TransferPage::deleteOnDevice()
     if (! juce::isPositiveAndNotGreaterThan (selectedDeviceId, rules().maxDeviceId))
         return;
     deviceDeleteConfirmation = nullptr;
-    deviceDeleteConfirmation = openConfirmation (name, [] (TransferPage& p) {
+    deviceDeleteConfirmation = openConfirmation (deleteSubject ({ name }), {}, [] (TransferPage& p) {
         p.controller.deleteDeviceItem (p.selectedDeviceId, p.deviceList->getSelectedId());
     });
 }
 
 void TransferPage::deleteOnComputer()
 {
-    const auto name = pcList->getSelectedName();
-    const auto path = pcList->getSelectedPath();
-    if (path.isEmpty() || ! juce::File (path).existsAsFile())
+    juce::StringArray names;
+    juce::Array<juce::File> files;
+    for (const auto& row : pcList->getSelectedItems())
+        if (const juce::File file (pcList->pathOf (row)); file.existsAsFile())
+        {
+            names.add (row.name);
+            files.add (file);
+        }
+    if (files.isEmpty())
         return;
     pcDeleteConfirmation = nullptr;
-    pcDeleteConfirmation = openConfirmation (name, [path] (TransferPage& p) { p.controller.deleteComputerFile (juce::File (path)); });
+    pcDeleteConfirmation = openConfirmation (deleteSubject (names), files.size() == 1 ? kToTrashOne : kToTrashMany,
+                                             [files] (TransferPage& p) { p.controller.deleteComputerFiles (files); });
+}
+
+void TransferPage::askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason)
+{
+    juce::StringArray names;
+    for (const auto& file : files)
+        names.add (file.getFileName());
+    forGoodConfirmation = std::make_unique<juce::AlertWindow> (
+        "Delete " + juce::String (rules().titleWord),
+        "The trash cannot be used: " + reason + ".\nDelete " + names.joinIntoString (", ") + " for good? This cannot be undone.",
+        juce::MessageBoxIconType::WarningIcon);
+    forGoodConfirmation->addButton ("Delete for Good", 1);
+    forGoodConfirmation->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::Component::SafePointer<TransferPage> self (this);
+    auto* shown = forGoodConfirmation.get();
+    forGoodConfirmation->enterModalState (true, juce::ModalCallbackFunction::create ([self, shown, files] (int result) {
+        shown->setVisible (false);
+        if (auto* page = self.getComponent(); page != nullptr && result == 1)
+            page->controller.deleteComputerFilesForGood (files);
+    }), false);
 }
 
 void TransferPage::chooseFolder()

@@ -37,6 +37,9 @@ class TransferPage : public View,
                      private TransferController::Display
 {
 public:
+    /** The line the computer side's delete confirmation adds. */
+    static constexpr const char* kToTrashOne = "It goes to the trash, from where it can be restored.";
+    static constexpr const char* kToTrashMany = "They go to the trash, from where they can be restored.";
     static constexpr int kTextEditorFontHeight = 15;
     static constexpr int kCounterFontHeight = 12;
     /** How far the mouse moves on a selected row before the rows are dragged. */
@@ -148,7 +151,10 @@ private:
     void openRenameDialog (RenameTarget target, const juce::String& path);
     void renameDialogClosed (int result, RenameTarget target, const juce::String& path);
 
-    std::unique_ptr<juce::AlertWindow> openConfirmation (const juce::String& name,
+    /** "project HOUSE 124", or "3 projects". */
+    juce::String deleteSubject (const juce::StringArray& names) const;
+    /** The delete confirmation: "Deleting SUBJECT. Are you sure?", and a line more where given. */
+    std::unique_ptr<juce::AlertWindow> openConfirmation (const juce::String& subject, const juce::String& moreText,
                                                          std::function<void (TransferPage&)> onOk);
 
     // What the controller asks of the window.
@@ -160,6 +166,7 @@ private:
     void openBatchWindow (const juce::String& title, std::shared_ptr<const TransferBatch> batch,
                           std::atomic<bool>& finished) override;
     void askNameCollision (const juce::String& name, bool moreFollow) override;
+    void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) override;
 
     /** RENAME acts on one item: it is off while two or more are selected. */
     void updateButtonsForSelection();
@@ -217,6 +224,7 @@ private:
     std::unique_ptr<NameCollisionDialog> nameCollisionDialog;
     std::unique_ptr<juce::AlertWindow> deviceDeleteConfirmation;
     std::unique_ptr<juce::AlertWindow> pcDeleteConfirmation;
+    std::unique_ptr<juce::AlertWindow> forGoodConfirmation;
 
     /** The device item the open dialog is about. */
     int selectedDeviceId = -1;

@@ -21,6 +21,7 @@ int main (int argc, char** argv)
     const auto home = quillby::test::makeTemporaryHome();
     infra::setEnvironmentVariable ("HOME", home.c_str());
     infra::setEnvironmentVariable ("XDG_CONFIG_HOME", (home + "/.config").c_str());
+    infra::setEnvironmentVariable ("XDG_DATA_HOME", (home + "/.local/share").c_str());
 #ifdef _WIN32
     // Where the Windows build looks for the same two folders.
     infra::setEnvironmentVariable ("USERPROFILE", home);

@@ -3,6 +3,8 @@
 #include "TransferPageFixture.h"
 
 #include "devicelink/requests/HidSequenceManager.h"
+#include "infra/DesktopTrash.h"
+#include "infra/Environment.h"
 #include "storage/ItemFileFormat.h"
 
 using namespace quillby::test;
@@ -213,12 +215,68 @@ TEST_F (TransferFlowTest, ComputerRenameChangesOnlyTheNameFieldAndDeleteRemovesT
             click (shown.getPcDeleteButton());
             auto* confirm = waitForAlert (c.kind == Kind::project ? "Delete Project" : "Delete Chordset");
             ASSERT_NE (confirm, nullptr);
-            EXPECT_EQ (alertText (confirm), (c.kind == Kind::project ? "Deleting project " : "Deleting chordSet ") + juce::String (c.name) + ". Are you sure?");
+            EXPECT_EQ (alertText (confirm), (c.kind == Kind::project ? "Deleting project " : "Deleting chordSet ") + juce::String (c.name)
+                                                + ". Are you sure?\n" + TransferPage::kToTrashOne);
             pressAlertButton (confirm, "OK");
             EXPECT_FALSE (file.exists());
             EXPECT_TRUE (pumpUntil ([&] { return computerRowNamed (c.kind, c.name) < 0; }, 5000));
+            // In the desktop's trash, whole, with what the desktop needs to put it back.
+            const auto trash = infra::desktopTrashFolder();
+            juce::MemoryBlock trashed;
+            ASSERT_TRUE (trash.getChildFile ("files").getChildFile (c.fileName).loadFileAsData (trashed));
+            EXPECT_EQ (trashed, before);
+            EXPECT_TRUE (trash.getChildFile ("info").getChildFile (juce::String (c.fileName) + ".trashinfo").loadFileAsString()
+                             .contains ("Path=" + file.getFullPathName()));
         }
     }
+}
+
+TEST_F (TransferFlowTest, SeveralFilesGoToTheTrashAndWithoutATrashOnlyWhenTheUserSaysSo)
+{
+    writeItemFile (Kind::project, "one.prj", "ONE");
+    writeItemFile (Kind::project, "two.prj", "TWO");
+    writeItemFile (Kind::project, "three.prj", "THREE");
+    openWindow();
+    auto& shown = showPage (Kind::project);
+    ASSERT_TRUE (pumpUntil ([this] { return computerRowNamed (Kind::project, "TWO") >= 0; }, 5000));
+    selectComputerRow (Kind::project, "ONE");
+    shown.getComputerList().getTable().selectRowsBasedOnModifierKeys (computerRowNamed (Kind::project, "TWO"),
+                                                                      juce::ModifierKeys::commandModifier, false);
+    click (shown.getPcDeleteButton());
+    auto* confirm = waitForAlert ("Delete Project");
+    ASSERT_NE (confirm, nullptr);
+    EXPECT_EQ (alertText (confirm), juce::String ("Deleting 2 projects. Are you sure?\n") + TransferPage::kToTrashMany);
+    pressAlertButton (confirm, "OK");
+    for (const char* name : { "one.prj", "two.prj" })
+    {
+        EXPECT_FALSE (dataDirectory.getChildFile (name).exists()) << name;
+        EXPECT_TRUE (infra::desktopTrashFolder().getChildFile ("files").getChildFile (name).existsAsFile()) << name;
+    }
+
+    // No trash to be had (its folder cannot be made): nothing goes without asking.
+    const auto blocker = folder / "blocker";
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    infra::setEnvironmentVariable ("XDG_DATA_HOME", blocker.getChildFile ("data").getFullPathName().toStdString());
+    const auto three = dataDirectory.getChildFile ("three.prj");
+    for (const char* answer : { "Cancel", "Delete for Good" })
+    {
+        SCOPED_TRACE (answer);
+        selectComputerRow (Kind::project, "THREE");
+        click (shown.getPcDeleteButton());
+        pressAlertButton (waitForAlert ("Delete Project"), "OK");
+        juce::AlertWindow* forGood = nullptr;
+        ASSERT_TRUE (pumpUntil ([&] {
+            forGood = frontAlert();
+            return forGood != nullptr && alertText (forGood).contains ("for good");
+        }));
+        EXPECT_TRUE (alertText (forGood).contains (blocker.getFullPathName())) << alertText (forGood);
+        EXPECT_TRUE (alertText (forGood).contains ("Delete three.prj for good? This cannot be undone.")) << alertText (forGood);
+        EXPECT_TRUE (three.existsAsFile());
+        pressAlertButton (forGood, answer);
+    }
+    infra::setEnvironmentVariable ("XDG_DATA_HOME", dataHome.toStdString());
+    EXPECT_FALSE (three.exists());
 }
 
 TEST_F (TransferFlowTest, AnUnplugAfterACancelledTransferSaysNothingOfIt)

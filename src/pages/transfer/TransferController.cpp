@@ -1,6 +1,7 @@
 #include "TransferController.h"
 
 #include "devicelink/engine/HidDeviceManager.h"
+#include "infra/DesktopTrash.h"
 #include "protocol/ItemNameRules.h"
 #include "protocol/ResultCodes.h"
 #include "storage/ItemFileFormat.h"
@@ -152,18 +153,42 @@ bool TransferController::renameComputerFile (const juce::File& file, const juce:
     return true;
 }
 
-bool TransferController::deleteComputerFile (const juce::File& file)
+bool TransferController::deleteComputerFiles (const juce::Array<juce::File>& files)
 {
-    if (! file.existsAsFile())
-        return false;
-    if (! file.deleteFile())
+    juce::Array<juce::File> stayed;
+    juce::String reason;
+    for (const auto& file : files)
     {
-        show (refuse (Refusal::fileOpenElsewhere, Action::remove));
-        return false;
+        if (! file.existsAsFile())
+            continue;
+        if (const auto result = infra::moveToDesktopTrash (file); ! result.moved)
+        {
+            stayed.add (file);
+            reason = result.problem;
+        }
     }
     if (display != nullptr)
+    {
         display->computerFilesChanged();
-    return true;
+        if (! stayed.isEmpty())
+            display->askDeleteForGood (stayed, reason);
+    }
+    return stayed.isEmpty();
+}
+
+bool TransferController::deleteComputerFilesForGood (const juce::Array<juce::File>& files)
+{
+    bool allGone = true;
+    for (const auto& file : files)
+        if (file.existsAsFile() && ! file.deleteFile())
+            allGone = false;
+    if (display != nullptr)
+    {
+        display->computerFilesChanged();
+        if (! allGone)
+            show (refuse (Refusal::fileOpenElsewhere, Action::remove));
+    }
+    return allGone;
 }
 
 //==============================================================================

@@ -41,6 +41,9 @@ public:
         /** The device has an item named 'name' already: replace it, keep both, or skip?
             The answer goes to answerNameCollision(). 'moreFollow': the batch has more items. */
         virtual void askNameCollision (const juce::String& name, bool moreFollow) = 0;
+        /** The trash could not take the files ('reason'): delete them for good? The answer
+            goes to deleteComputerFilesForGood(). */
+        virtual void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) = 0;
     };
 
     /** A check that failed, with its words for the window and the command line. */
@@ -84,7 +87,11 @@ public:
     bool deleteDeviceItem (int pickedId, int idNow);
     /** The new name was checked with checkNewName. */
     bool renameComputerFile (const juce::File& file, const juce::String& newName);
-    bool deleteComputerFile (const juce::File& file);
+    /** Moves the files to the desktop's trash; those it cannot take are offered for
+        deleting for good. False when any stays. */
+    bool deleteComputerFiles (const juce::Array<juce::File>& files);
+    /** Deletes the files for good, once the user said so. */
+    bool deleteComputerFilesForGood (const juce::Array<juce::File>& files);
 
     /** Files dragged in from elsewhere: every one must be a whole file of the kind (the
         check before an export), or nothing happens and the user hears which is not. */

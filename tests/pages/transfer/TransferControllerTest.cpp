@@ -83,6 +83,10 @@ struct RecordingDisplay final : TransferController::Display
         batch = std::move (b);
         batchFinished = &finished;
     }
+    void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) override
+    {
+        shown.add ("ask to delete " + juce::String (files.size()) + " for good: " + reason);
+    }
     void askNameCollision (const juce::String& name, bool moreFollow) override
     {
         shown.add ("ask " + name + (moreFollow ? " (more follow)" : ""));
