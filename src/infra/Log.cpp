@@ -107,6 +107,12 @@ void debugText (const juce::String& text)
         writeToDebugger (text);
 }
 
+juce::File logFile()
+{
+    std::lock_guard<std::mutex> lock (logMutex());
+    return overrideFile == juce::File() ? defaultLogFile() : overrideFile;
+}
+
 void writeLogLine (const juce::String& text)
 {
     if (! debuggerAttached())

@@ -23,6 +23,10 @@ void writeLogLine (const juce::String& text);
 juce::File chooseLogFile (const juce::File& executable, bool executableFolderWritable, const juce::String& stateHome,
                           const juce::File& home);
 
+/** The log file in use (the test hooks' when set). Files of the user's own record, such
+    as the history of transfers, go beside it. */
+juce::File logFile();
+
 /** printf-style; the message is cut to 1,039 characters. Writes through writeLogLine. */
 void logFormatted (const char* format, ...)
 #if defined(__GNUC__)

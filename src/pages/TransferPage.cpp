@@ -11,6 +11,7 @@
 #include "infra/Log.h"
 #include "storage/DirectorySettingManager.h"
 #include "storage/ItemNames.h"
+#include "storage/RecoveryFolder.h"
 
 namespace
 {
@@ -385,6 +386,8 @@ std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::S
 
 void TransferPage::deleteOnDevice()
 {
+    // A device item is copied there before it is deleted (the ABOUT page lists the copies).
+    controller.setRecoveryFolder (RecoveryFolder::location());
     if (deviceList->getNumSelected() > 1)
     {
         const auto items = deviceItems (*deviceList);

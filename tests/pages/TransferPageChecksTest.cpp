@@ -145,18 +145,25 @@ TEST_F (TransferChecksTest, TheDevicesAnswersAreToldAsTheyShouldBe)
 {
     enum class Action { deleteItem, renameItem, importItem, exportFile };
     struct Case { Kind kind; quillby::sim::FaultSettings faults; Action action; const char* title; const char* text; };
-    quillby::sim::FaultSettings busy, refused, noRoom;
+    quillby::sim::FaultSettings busy, refused, noRoom, busyDelete, refusedDelete;
     busy.busyRequests = 1000000;   // every request, the list polls too
     refused.refusedRequests = 1000000;
     noRoom.noRoom = true;
+    // Only the delete itself, after its copy was kept.
+    busyDelete.busyNthRequestOf[0x01] = 1;
+    refusedDelete.refusedNthRequestOf[0x51] = 1;
     const Case cases[] = {
-        { Kind::project, busy, Action::deleteItem, "Delete Project", "Quillby is busy." },
+        { Kind::project, busyDelete, Action::deleteItem, "Delete Project", "Quillby is busy." },
+        { Kind::project, busy, Action::deleteItem, "Delete Project",
+          "Could not delete this project. A copy could not be kept (Quillby is busy). Nothing was deleted." },
         { Kind::project, busy, Action::importItem, "", "Quillby is busy." },
         { Kind::project, refused, Action::renameItem, "Rename Project", "Communication Error (0177)" },
         { Kind::project, noRoom, Action::exportFile, "", "Cannot load the project. Not enough space on Quillby." },
         { Kind::chordset, busy, Action::renameItem, "Rename Chordset", "Quillby is busy." },
         { Kind::chordset, busy, Action::exportFile, "", "Quillby is busy." },
-        { Kind::chordset, refused, Action::deleteItem, "Delete Chordset", "Communication Error (0177)" },
+        { Kind::chordset, refusedDelete, Action::deleteItem, "Delete Chordset", "Communication Error (0177)" },
+        { Kind::chordset, refused, Action::deleteItem, "Delete Chordset",
+          "Could not delete this chordSet. A copy could not be kept (Communication Error (0177)). Nothing was deleted." },
         { Kind::chordset, noRoom, Action::exportFile, "", "Cannot load the chordSet. Not enough space on Quillby." },
     };
     writeItemFile (Kind::project, "file.prj", "FILE SONG");
@@ -184,6 +191,10 @@ TEST_F (TransferChecksTest, TheDevicesAnswersAreToldAsTheyShouldBe)
         auto* box = waitForAlert (c.title, kTransferMs);
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (alertText (box), c.text);
+        if (c.action == Action::deleteItem)
+        {
+            EXPECT_TRUE (deviceHoldsName (device->snapshot(), c.kind, deviceItem)) << "nothing was deleted";
+        }
         device->faults().apply ({});
         closeAlertWindows();
         EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));

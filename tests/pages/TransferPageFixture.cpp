@@ -235,6 +235,13 @@ juce::String TransferPageFixture::alertText (juce::AlertWindow* alert)
     return alert->getDescription().substring (alert->getName().length() + 2);
 }
 
+bool TransferPageFixture::deviceHoldsName (const sim::SimDevice::Snapshot& held, Kind kind, const std::string& name)
+{
+    if (kind == Kind::project)
+        return std::any_of (held.projects.begin(), held.projects.end(), [&] (const auto& p) { return p.second.name() == name; });
+    return std::any_of (held.chordsets.begin(), held.chordsets.end(), [&] (const auto& c) { return c.second.name() == name; });
+}
+
 void TransferPageFixture::pressAlertButton (juce::AlertWindow* alert, const juce::String& buttonText)
 {
     ASSERT_NE (alert, nullptr);

@@ -76,6 +76,9 @@ protected:
     static juce::AlertWindow* progressWindow();
     static bool isProgressWindow (juce::AlertWindow* alert);
 
+    /** Whether the device holds an item of the kind with this name. */
+    static bool deviceHoldsName (const sim::SimDevice::Snapshot& held, Kind kind, const std::string& name);
+
     /** Requests of one data type that reached the device. */
     int deviceRequests (int dataType) const;
     /** Requests that change the device or move an item, of either kind. */

@@ -4,6 +4,9 @@
 
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/DesktopTrash.h"
+#include "infra/Log.h"
+#include "storage/RecoveryFolder.h"
+#include "storage/TransferHistory.h"
 #include "infra/Environment.h"
 #include "storage/ItemFileFormat.h"
 
@@ -34,13 +37,6 @@ std::string deviceNameOf (const quillby::sim::SimDevice::Snapshot& held, Kind ki
     if (kind == Kind::project)
         return held.projects.count (id) ? held.projects.at (id).name() : std::string();
     return held.chordsets.count (id) ? held.chordsets.at (id).name() : std::string();
-}
-
-bool deviceHoldsName (const quillby::sim::SimDevice::Snapshot& held, Kind kind, const std::string& name)
-{
-    if (kind == Kind::project)
-        return std::any_of (held.projects.begin(), held.projects.end(), [&] (const auto& p) { return p.second.name() == name; });
-    return std::any_of (held.chordsets.begin(), held.chordsets.end(), [&] (const auto& c) { return c.second.name() == name; });
 }
 } // namespace
 
@@ -146,6 +142,8 @@ TEST_F (TransferFlowTest, DeviceRenameAndDeleteReachTheDevice)
         { Kind::chordset, 1, "JAZZ TWO FIVE", nullptr, "Delete Chordset", "Deleting chordSet JAZZ TWO FIVE. Are you sure?" },
     };
     seedChordset (99, "LAST ONE");
+    // The history goes beside the log: a log of this test's own.
+    infra::LogTestHooks::setLogFile (folder / "log.txt");
     startDevice();
     openWindow();
     for (const auto& c : cases)
@@ -153,6 +151,7 @@ TEST_F (TransferFlowTest, DeviceRenameAndDeleteReachTheDevice)
         SCOPED_TRACE (c.name);
         auto& shown = showPage (c.kind);
         selectDeviceRow (c.kind, c.name);
+        const auto held = deviceBytes (device->snapshot(), c.kind, c.id);
         if (c.newName != nullptr)
         {
             renameThrough (shown.getDeviceRenameButton(), c.kind, c.newName);
@@ -168,9 +167,30 @@ TEST_F (TransferFlowTest, DeviceRenameAndDeleteReachTheDevice)
             pressAlertButton (confirm, "OK");
             EXPECT_TRUE (pumpUntil ([&] { return deviceNameOf (device->snapshot(), c.kind, c.id).empty(); }, kTransferMs));
             EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (c.kind, c.name) < 0; }, kConnectMs));
+            // A copy was kept first, byte for byte, outside the data directory.
+            const auto kept = RecoveryFolder::entries();
+            ASSERT_FALSE (kept.isEmpty());
+            EXPECT_EQ (kept[0].name, c.name);
+            EXPECT_EQ (kept[0].project, c.kind == Kind::project);
+            juce::MemoryBlock copy;
+            ASSERT_TRUE (kept[0].file.loadFileAsData (copy));
+            EXPECT_EQ (copy, held);
+            EXPECT_FALSE (kept[0].file.isAChildOf (dataDirectory));
         }
         EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
     }
+
+    // The user's record: one line per request, tab-separated.
+    const auto lines = TransferHistory::lastLines (20);
+    infra::LogTestHooks::setLogFile ({});
+    const auto hasLine = [&lines] (const juce::String& tail) {
+        return std::any_of (lines.begin(), lines.end(), [&] (const juce::String& l) { return l.endsWith (tail); });
+    };
+    EXPECT_TRUE (hasLine ("\trename\tproject\tSKETCH -> SKETCH TWO\t5\t\tdone")) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (hasLine ("\timport\tproject\tLOFI NIGHT\t9\t" + RecoveryFolder::location().getFullPathName() + "\tdone"))
+        << lines.joinIntoString ("\n");
+    EXPECT_TRUE (hasLine ("\tdelete\tproject\tLOFI NIGHT\t9\t\tdone")) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (hasLine ("\tdelete\tchord set\tJAZZ TWO FIVE\t1\t\tdone")) << lines.joinIntoString ("\n");
 }
 
 TEST_F (TransferFlowTest, ComputerRenameChangesOnlyTheNameFieldAndDeleteRemovesTheFile)

@@ -160,6 +160,7 @@ int DeviceCommand::refuse (const std::string& operation, const TransferControlle
             case failuretext::Refusal::nameHasForbiddenCharacter:
             case failuretext::Refusal::itemInUse:
             case failuretext::Refusal::nameTaken: return kExitNameRefused;
+            case failuretext::Refusal::copyNotKept: return kExitDeviceFailure;
         }
         return kExitDeviceFailure;
     }();

@@ -170,7 +170,7 @@ std::optional<Answer> DeviceFirmware::startRequest (std::uint8_t type, const Byt
     const int expected = expectedLength (type);
     if (expected != kAnyLength && (int) bytes.size() != expected)
         return status (type, kRefused, "refused: payload of " + std::to_string (bytes.size()) + " bytes, expected " + std::to_string (expected));
-    if (faults.takeBusy())
+    if (faults.takeBusy (type))
         return status (type, kBusy, "busy (fault)");
     if (faults.takeRefusal (type))
         return status (type, kRefused, "refused (fault)");

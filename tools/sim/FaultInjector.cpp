@@ -32,6 +32,25 @@ void FaultInjector::setRefusedRequests (int count)
     settings.refusedRequests = count;
 }
 
+namespace
+{
+/** Counts a request of the type down; true when it is the one. */
+bool takeNth (std::map<std::uint8_t, int>& counts, std::uint8_t dataType)
+{
+    const auto nth = counts.find (dataType);
+    if (nth == counts.end() || --nth->second > 0)
+        return false;
+    counts.erase (nth);
+    return true;
+}
+} // namespace
+
+void FaultInjector::busyNthRequestOf (std::uint8_t dataType, int n)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    settings.busyNthRequestOf[dataType] = n;
+}
+
 void FaultInjector::refuseNthRequestOf (std::uint8_t dataType, int n)
 {
     const std::lock_guard<std::mutex> guard (lock);
@@ -84,9 +103,11 @@ void FaultInjector::setMalformedAnswer (std::uint8_t dataType, AnswerLength leng
         settings.malformedAnswers[dataType] = length;
 }
 
-bool FaultInjector::takeBusy()
+bool FaultInjector::takeBusy (std::uint8_t dataType)
 {
     const std::lock_guard<std::mutex> guard (lock);
+    if (takeNth (settings.busyNthRequestOf, dataType))
+        return true;
     if (settings.busyRequests <= 0)
         return false;
     --settings.busyRequests;
@@ -96,14 +117,8 @@ bool FaultInjector::takeBusy()
 bool FaultInjector::takeRefusal (std::uint8_t dataType)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    if (const auto nth = settings.refusedNthRequestOf.find (dataType); nth != settings.refusedNthRequestOf.end())
-    {
-        if (--nth->second <= 0)
-        {
-            settings.refusedNthRequestOf.erase (nth);
-            return true;
-        }
-    }
+    if (takeNth (settings.refusedNthRequestOf, dataType))
+        return true;
     if (settings.refusedRequests <= 0)
         return false;
     --settings.refusedRequests;

@@ -25,7 +25,8 @@ public:
 
     void setBusyRequests (int count);
     void setRefusedRequests (int count);
-    /** Refuses the Nth request of the data type from now (1: the next one), once. */
+    /** Answers the Nth request of the data type from now (1: the next one) "busy" / refused, once. */
+    void busyNthRequestOf (std::uint8_t dataType, int n);
     void refuseNthRequestOf (std::uint8_t dataType, int n);
     void setNoRoom (bool on);
     void setCrcErrors (int count);
@@ -35,8 +36,8 @@ public:
     void setPatternVersion (std::uint16_t version);
     void setMalformedAnswer (std::uint8_t dataType, AnswerLength length);
 
-    /** True (and one fewer left) when this request is to be answered "busy". */
-    bool takeBusy();
+    /** True (and one fewer left) when this request, of the data type, is to be answered "busy". */
+    bool takeBusy (std::uint8_t dataType);
     /** True (and one fewer left) when this request, of the data type, is to be refused. */
     bool takeRefusal (std::uint8_t dataType);
     bool noRoom() const;

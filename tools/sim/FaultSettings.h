@@ -31,8 +31,9 @@ struct FaultSettings
     int packetDelayMs = 0;         ///< a pause before every packet to the computer
     std::uint16_t patternVersion = kCurrentPatternVersion;
     std::map<std::uint8_t, AnswerLength> malformedAnswers; ///< by data type
-    /// by data type: the Nth request of it from now is refused (1: the next), once; requests
-    /// of other types do not count, so a poll cannot take it
+    /// by data type: the Nth request of it from now is answered "busy" / refused (1: the
+    /// next), once; requests of other types do not count, so a poll cannot take it
+    std::map<std::uint8_t, int> busyNthRequestOf;
     std::map<std::uint8_t, int> refusedNthRequestOf;
 };
 } // namespace quillby::sim

@@ -100,6 +100,8 @@ namespace
         { Refusal::folderNotWritable, Action::chooseFolder, "Imports into this folder will fail. {Cause} Files can still be exported from it.",
           "{cause}" },
         { Refusal::folderNotWritable, {}, "Could not {verb} this {item}. {Cause}", "{cause}" },
+        { Refusal::copyNotKept, {}, "Could not {verb} this {item}. A copy could not be kept ({detail}). Nothing was deleted.",
+          "a copy could not be kept ({detail}); nothing was deleted" },
     };
 
     const char* verbOf (Action action)

@@ -67,7 +67,8 @@ enum class Refusal
     noSuchItem,
     nameTaken,
     fileOpenElsewhere,
-    folderNotWritable
+    folderNotWritable,
+    copyNotKept ///< a delete's copy into the recovery folder failed ('detail': why)
 };
 
 /** What the user was doing when a check refused it. */

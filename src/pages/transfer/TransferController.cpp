@@ -6,6 +6,8 @@
 #include "protocol/ResultCodes.h"
 #include "storage/ItemFileFormat.h"
 #include "storage/ProjectDataManager.h"
+#include "storage/RecoveryFolder.h"
+#include "storage/TransferHistory.h"
 
 using failuretext::Action;
 using failuretext::Refusal;
@@ -106,7 +108,7 @@ bool TransferController::importItem (int id, const juce::String& name, const juc
     // The request layer checks the folder when the request runs and answers 2008 when it
     // cannot take the file; the folder is kept to name it then.
     importFolder = folder;
-    ops->requestImport (static_cast<std::uint8_t> (id), name, folder);
+    askImport (id, name, folder);
     return true;
 }
 
@@ -116,7 +118,7 @@ bool TransferController::exportFile (const juce::File& file, const juce::String&
         return false;
     if (show (checkNameFree (Action::exportItem, name)))
         return false;
-    ops->requestQueryExport (file, patternCount);
+    askExport (file, file, name, patternCount);
     return true;
 }
 
@@ -127,7 +129,7 @@ bool TransferController::renameDeviceItem (int pickedId, int idNow, const juce::
         verdict = checkNameFree (Action::rename, newName);
     if (show (verdict))
         return false;
-    ops->requestRename (static_cast<std::uint8_t> (idNow), newName);
+    askRename (idNow, newName);
     return true;
 }
 
@@ -135,7 +137,11 @@ bool TransferController::deleteDeviceItem (int pickedId, int idNow)
 {
     if (show (checkDeviceItem (Action::remove, pickedId, idNow)))
         return false;
-    ops->requestDelete (static_cast<std::uint8_t> (idNow));
+    if (const auto refused = keepCopyThenDelete (idNow); refused.isNotEmpty())
+    {
+        show (refuse (Refusal::copyNotKept, Action::remove, refused));
+        return false;
+    }
     return true;
 }
 
@@ -145,9 +151,12 @@ bool TransferController::renameComputerFile (const juce::File& file, const juce:
         return false;
     if (! ItemFileFormat::writeNameField (file, newName))
     {
-        show (refuse (Refusal::fileOpenElsewhere, Action::rename));
+        const auto refused = refuse (Refusal::fileOpenElsewhere, Action::rename);
+        record ("rename", -1, newName, file, refused->text.window);
+        show (refused);
         return false;
     }
+    record ("rename", -1, newName, file, "done");
     if (display != nullptr)
         display->computerFilesChanged();
     return true;
@@ -166,6 +175,10 @@ bool TransferController::deleteComputerFiles (const juce::Array<juce::File>& fil
             stayed.add (file);
             reason = result.problem;
         }
+        else
+        {
+            record ("delete", -1, file.getFileName(), file, "moved to the trash");
+        }
     }
     if (display != nullptr)
     {
@@ -180,8 +193,13 @@ bool TransferController::deleteComputerFilesForGood (const juce::Array<juce::Fil
 {
     bool allGone = true;
     for (const auto& file : files)
-        if (file.existsAsFile() && ! file.deleteFile())
-            allGone = false;
+    {
+        if (! file.existsAsFile())
+            continue;
+        const bool gone = file.deleteFile();
+        record ("delete", -1, file.getFileName(), file, gone ? "deleted for good" : "the file is open in another program");
+        allGone = allGone && gone;
+    }
     if (display != nullptr)
     {
         display->computerFilesChanged();
@@ -235,13 +253,16 @@ bool TransferController::startBatch (TransferBatch::Job job, juce::Array<Transfe
     steps.request = [this, job] (const TransferBatch::Item& item, TransferBatch::Collision how) -> juce::String {
         switch (job)
         {
-            case TransferBatch::Job::import: ops->requestImport (static_cast<std::uint8_t> (item.id), item.name, importFolder); break;
+            case TransferBatch::Job::import: askImport (item.id, item.name, importFolder); break;
             case TransferBatch::Job::exportFiles:
                 if (how != TransferBatch::Collision::none)
                     return exportUnderFreeName (item, how);
-                ops->requestQueryExport (item.file, item.patterns);
+                askExport (item.file, item.file, item.name, item.patterns);
                 break;
-            case TransferBatch::Job::remove: ops->requestDelete (static_cast<std::uint8_t> (item.id)); break;
+            case TransferBatch::Job::remove:
+                if (const auto refused = keepCopyThenDelete (item.id); refused.isNotEmpty())
+                    return "A copy could not be kept (" + refused + "). Nothing was deleted.";
+                break;
         }
         return {};
     };
@@ -332,7 +353,7 @@ juce::String TransferController::exportUnderFreeName (const TransferBatch::Item&
         return "Could not make a copy named \"" + chain.freeName + "\" in " + chain.copy.getParentDirectory().getFullPathName() + ".";
     }
     freeNameExport = chain;
-    ops->requestQueryExport (freeNameExport->copy, item.patterns);
+    askExport (freeNameExport->copy, item.file, chain.freeName, item.patterns);
     return {};
 }
 
@@ -382,7 +403,7 @@ bool TransferController::freeNameExportTook (int code, const juce::String& words
             return true;
         case Stage::deleting:
             chain.stage = Stage::renaming;
-            ops->requestRename (static_cast<std::uint8_t> (chain.newId), chain.name);
+            askRename (chain.newId, chain.name);
             return true;
         case Stage::renaming:
             endFreeNameExport();
@@ -414,7 +435,7 @@ void TransferController::freeNameExportListed()
         return;
     }
     chain.stage = FreeNameExport::Stage::deleting;
-    ops->requestDelete (static_cast<std::uint8_t> (chain.oldId));
+    askDelete (chain.oldId, chain.name);
 }
 
 void TransferController::batchEnded()
@@ -506,6 +527,8 @@ void TransferController::infoResponsed (int code, bool changed)
 
 void TransferController::deleteResponsed (int code)
 {
+    recordOutcome (code, answerWords (Request::remove, code));
+    keptCopyDelete.reset();
     if (freeNameExportTook (code, answerWords (Request::remove, code)))
         return;
     if (! batchTook (code, answerWords (Request::remove, code)))
@@ -514,6 +537,7 @@ void TransferController::deleteResponsed (int code)
 
 void TransferController::renameResponsed (int code)
 {
+    recordOutcome (code, answerWords (Request::rename, code));
     if (freeNameExportTook (code, answerWords (Request::rename, code)))
         return;
     showAnswer (Request::rename, code);
@@ -522,17 +546,26 @@ void TransferController::renameResponsed (int code)
 void TransferController::importResponsed (int code)
 {
     running.clear();
-    if (code == resultcode::kSuccess && display != nullptr)
-        display->computerFilesChanged();
     // The request layer names no folder; the same check says which and why. Should the
     // folder have recovered since, the words of the code stand alone.
-    const auto cause = code == resultcode::kDataNotWritable ? ops->problemWritingImport (importFolder) : juce::String();
+    const auto folder = keptCopyDelete ? recoveryFolder : importFolder;
+    const auto cause = code == resultcode::kDataNotWritable ? ops->problemWritingImport (folder) : juce::String();
+    recordOutcome (code, answerWords (Request::import, code, cause));
+    if (keptCopyDelete && keptCopyDelete->copying)
+    {
+        keptCopyEnded (code == resultcode::kSuccess, answerWords (Request::import, code, cause));
+        return;
+    }
+    if (code == resultcode::kSuccess && display != nullptr)
+        display->computerFilesChanged();
     if (! batchTook (code, answerWords (Request::import, code, cause)))
         showAnswer (Request::import, code, cause);
 }
 
 void TransferController::queryExportResponsed (int code)
 {
+    if (code != resultcode::kSuccess)
+        recordOutcome (code, answerWords (Request::queryExport, code));
     // A query the device accepts goes on into the export, whose answer ends the item.
     if (code != resultcode::kSuccess && freeNameExportTook (code, answerWords (Request::queryExport, code)))
         return;
@@ -543,6 +576,7 @@ void TransferController::queryExportResponsed (int code)
 void TransferController::exportResponsed (int code)
 {
     running.clear();
+    recordOutcome (code, answerWords (Request::exportItem, code));
     if (freeNameExportTook (code, answerWords (Request::exportItem, code)))
         return;
     if (! batchTook (code, answerWords (Request::exportItem, code)))
@@ -563,7 +597,11 @@ void TransferController::startTransfer (const juce::String& transferTitle)
 {
     running = transferTitle;
     // A batch has one window for all its items.
-    if (display != nullptr && ! batchRunning())
+    if (display == nullptr || batchRunning())
+        return;
+    if (keptCopyDelete && keptCopyDelete->copying)
+        display->openProgressWindow (title ("Delete"), "Keeping a copy...", true);
+    else
         display->openProgressWindow (running, "Transferring...", true);
 }
 
@@ -589,6 +627,16 @@ void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResul
     if (isTransferDataType (dataType) && kind != HidDeviceManager::FailureKind::deviceGone)
         running.clear();
     const auto text = failuretext::forLinkError (dataType, linkResult);
+    if (dataType != itemRules.infoDataType && kind != HidDeviceManager::FailureKind::deviceGone)
+    {
+        recordOutcome (-1, text.window);
+        if (keptCopyDelete && keptCopyDelete->copying)
+        {
+            keptCopyEnded (false, text.window);
+            return;
+        }
+        keptCopyDelete.reset();
+    }
     // The request has ended without an answer. A batch item the device took away with it
     // ends when the connection is seen gone.
     if (dataType != itemRules.infoDataType && batchRunning())
@@ -606,7 +654,14 @@ void TransferController::transferCancelled (std::uint8_t dataType)
     if (! isTransferDataType (dataType))
         return;
     running.clear();
+    recordOutcome (-1, "cancelled");
     endFreeNameExport();
+    if (keptCopyDelete && ! batchRunning())
+    {
+        keptCopyEnded (false, "cancelled");
+        return;
+    }
+    keptCopyDelete.reset();
     if (batchRunning())
         batch->itemCancelled();
 }
@@ -623,6 +678,19 @@ bool TransferController::isTransferDataType (std::uint8_t dataType) const noexce
 
 void TransferController::connectionChanged (bool connected)
 {
+    if (! connected)
+        recordOutcome (-1, "Quillby is no longer connected");
+    if (! connected && keptCopyDelete && ! batchRunning())
+    {
+        // Whatever stage it was in, nothing was deleted that the user was not told of.
+        running.clear();
+        if (keptCopyDelete->copying)
+            keptCopyEnded (false, "Quillby is no longer connected");
+        keptCopyDelete.reset();
+        return;
+    }
+    if (! connected)
+        keptCopyDelete.reset();
     if (! connected && batchRunning())
     {
         // The summary tells what did not finish.
@@ -640,4 +708,81 @@ void TransferController::connectionChanged (bool connected)
             display->showWarning (running, "The transfer did not finish. Quillby is no longer connected.");
         running.clear();
     }
+}
+
+//==============================================================================
+void TransferController::askImport (int id, const juce::String& name, const juce::File& folder)
+{
+    noted = Noted { "import", id, name, folder };
+    ops->requestImport (static_cast<std::uint8_t> (id), name, folder);
+}
+
+void TransferController::askExport (const juce::File& file, const juce::File& recorded, const juce::String& name, int patternCount)
+{
+    noted = Noted { "export", -1, name, recorded };
+    ops->requestQueryExport (file, patternCount);
+}
+
+void TransferController::askRename (int id, const juce::String& newName)
+{
+    noted = Noted { "rename", id, ops->deviceNameOf (id).value_or (juce::String()) + " -> " + newName, {} };
+    ops->requestRename (static_cast<std::uint8_t> (id), newName);
+}
+
+void TransferController::askDelete (int id, const juce::String& name)
+{
+    noted = Noted { "delete", id, name, {} };
+    ops->requestDelete (static_cast<std::uint8_t> (id));
+}
+
+void TransferController::recordOutcome (int code, const juce::String& words)
+{
+    if (! noted)
+        return;
+    const auto n = *noted;
+    noted.reset();
+    record (n.action, n.slot, n.name, n.file, code == resultcode::kSuccess ? juce::String ("done") : words);
+}
+
+void TransferController::record (const char* action, int slot, const juce::String& name, const juce::File& file,
+                                 const juce::String& result) const
+{
+    TransferHistory::add ({ action, itemRules.commandLineWord, name, slot, file.getFullPathName(), result });
+}
+
+//==============================================================================
+juce::String TransferController::keepCopyThenDelete (int id)
+{
+    const auto name = ops->deviceNameOf (id).value_or (juce::String());
+    if (recoveryFolder == juce::File())
+    {
+        askDelete (id, name);
+        return {};
+    }
+    if (! recoveryFolder.isDirectory() && ! recoveryFolder.createDirectory())
+        return "the folder " + recoveryFolder.getFullPathName() + " cannot be created";
+    if (const auto problem = ops->problemWritingImport (recoveryFolder); problem.isNotEmpty())
+        return problem.trimCharactersAtEnd (".");
+    keptCopyDelete = KeptCopyDelete { id, name, true };
+    askImport (id, name, recoveryFolder);
+    return {};
+}
+
+void TransferController::keptCopyEnded (bool copied, const juce::String& reason)
+{
+    if (! keptCopyDelete || ! keptCopyDelete->copying)
+        return;
+    if (copied)
+    {
+        keptCopyDelete->copying = false;
+        RecoveryFolder::keepNewest();
+        askDelete (keptCopyDelete->id, keptCopyDelete->name);
+        return;
+    }
+    keptCopyDelete.reset();
+    const auto why = reason.trimCharactersAtEnd (".");
+    if (batchRunning())
+        batchTook (-1, "A copy could not be kept (" + why + "). Nothing was deleted.");
+    else
+        show (refuse (Refusal::copyNotKept, Action::remove, why));
 }

@@ -145,6 +145,10 @@ public:
     /** The title of the import or export running now; empty when none runs. */
     const juce::String& runningTransfer() const noexcept { return running; }
 
+    /** Where a device item is copied before it is deleted; none (the default): deleted
+        without a copy. */
+    void setRecoveryFolder (const juce::File& folder) { recoveryFolder = folder; }
+
 private:
     Verdict refuse (failuretext::Refusal reason, failuretext::Action action, const juce::String& detail = {}) const;
     bool show (const Verdict& verdict) const;
@@ -165,6 +169,23 @@ private:
     juce::String freeNameExportState() const;
     /** The number of the device's item of that name; -1: none. */
     int deviceIdOf (const juce::String& name) const;
+
+    // The requests, each noted for the history first. 'recorded' is the file the user knows
+    // (the copy sent under a free name is not).
+    void askImport (int id, const juce::String& name, const juce::File& folder);
+    void askExport (const juce::File& file, const juce::File& recorded, const juce::String& name, int patternCount);
+    void askRename (int id, const juce::String& newName);
+    void askDelete (int id, const juce::String& name);
+    /** Writes the outcome of the request noted last into the history, once. */
+    void recordOutcome (int code, const juce::String& words);
+    void record (const char* action, int slot, const juce::String& name, const juce::File& file, const juce::String& result) const;
+
+    /** Starts a delete that first imports the item into the recovery folder; the words of
+        why no copy can be made, else empty (then the copy has been asked for). */
+    juce::String keepCopyThenDelete (int id);
+    /** The copy ended: on success the delete is asked for; else nothing is deleted and the
+        user hears why ('reason'). */
+    void keptCopyEnded (bool copied, const juce::String& reason);
     void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
     bool isOwnDataType (std::uint8_t dataType) const noexcept;
     /** The kind's import or export. */
@@ -191,6 +212,26 @@ private:
         juce::File copy; ///< the file with the free name in it, deleted at the end
     };
     std::optional<FreeNameExport> freeNameExport;
+
+    // A device delete under way that keeps a copy first.
+    struct KeptCopyDelete
+    {
+        int id = -1;
+        juce::String name;
+        bool copying = true;
+    };
+    std::optional<KeptCopyDelete> keptCopyDelete;
+    juce::File recoveryFolder;
+
+    // The request asked last, for the history.
+    struct Noted
+    {
+        const char* action = "";
+        int slot = -1;
+        juce::String name;
+        juce::File file;
+    };
+    std::optional<Noted> noted;
 
     // Shared with the batch's window, whose poll thread may still read it after it ended.
     std::shared_ptr<TransferBatch> batch;

@@ -453,3 +453,58 @@ TEST_F (TransferControllerTest, SkipAndCancelWhileAskedSendNothing)
     EXPECT_TRUE (display.shown.strings.getLast().contains ("SKETCH: skipped. Could not load this project. A project with the same name already exists."))
         << display.shown.joinIntoString ("\n");
 }
+
+TEST_F (TransferControllerTest, ADeviceDeleteKeepsACopyFirstAndWithoutOneDeletesNothing)
+{
+    TempFolder folder;
+    controller->setRecoveryFolder (folder.get());
+    const auto into = "import 5 SKETCH into " + folder.get().getFileName();
+    // How the copy ends, and what the user is told.
+    struct Case
+    {
+        const char* what;
+        std::function<void (TransferController&, FakeOps&)> copyEnds;
+        const char* told; // empty: the delete goes on
+    };
+    const Case cases[] = {
+        { "copied", [] (TransferController& c, FakeOps&) { c.importStarted(); c.importResponsed (resultcode::kSuccess); }, "" },
+        { "busy", [] (TransferController& c, FakeOps&) { c.importResponsed (resultcode::kBusy); },
+          "box [Delete Project] Could not delete this project. A copy could not be kept (Quillby is busy). Nothing was deleted." },
+        { "cancelled", [] (TransferController& c, FakeOps&) { c.importStarted(); c.transferCancelled (0x03); },
+          "box [Delete Project] Could not delete this project. A copy could not be kept (cancelled). Nothing was deleted." },
+        { "unplugged", [] (TransferController& c, FakeOps& o) { c.importStarted(); o.connected = false; c.connectionChanged (false); },
+          "box [Delete Project] Could not delete this project. A copy could not be kept (Quillby is no longer connected). Nothing was deleted." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ops->connected = true;
+        ops->requests.clear();
+        display.shown.clear();
+        ASSERT_TRUE (controller->deleteDeviceItem (5, 5));
+        EXPECT_EQ (ops->requests.joinIntoString (","), into);
+        c.copyEnds (*controller, *ops);
+        if (juce::String (c.told).isEmpty())
+        {
+            EXPECT_EQ (ops->requests.joinIntoString (","), into + ",delete 5");
+            EXPECT_TRUE (display.shown.contains ("progress [Delete Project] Keeping a copy... with Cancel")) << display.shown.joinIntoString ("\n");
+            controller->deleteStarted();
+            controller->deleteResponsed (resultcode::kSuccess);
+            EXPECT_TRUE (display.shown.contains ("progress [Delete Project] Deleting...")) << display.shown.joinIntoString ("\n");
+        }
+        else
+        {
+            EXPECT_EQ (ops->requests.joinIntoString (","), into) << "nothing deleted";
+            EXPECT_EQ (display.shown.strings.getLast(), c.told) << display.shown.joinIntoString ("\n");
+        }
+    }
+
+    // A folder the copy cannot go into: refused before anything is asked.
+    ops->connected = true;
+    ops->requests.clear();
+    ops->folderProblem = "Cannot write to " + folder.get().getFullPathName() + ".";
+    EXPECT_FALSE (controller->deleteDeviceItem (5, 5));
+    EXPECT_TRUE (ops->requests.isEmpty());
+    EXPECT_EQ (display.shown.strings.getLast(), "box [Delete Project] Could not delete this project. A copy could not be kept (Cannot write to "
+                                                    + folder.get().getFullPathName() + "). Nothing was deleted.");
+}
