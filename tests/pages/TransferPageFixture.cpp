@@ -12,6 +12,7 @@
 #include "storage/StorageSingletons.h"
 
 #include <cstdlib>
+#include <cstdint>
 
 namespace quillby::test
 {
@@ -299,6 +300,72 @@ juce::AlertWindow* TransferPageFixture::progressWindow()
                 return alert;
     return nullptr;
 }
+#if JUCE_LINUX
+namespace
+{
+constexpr int kXdndSourceMs = 90000; // longer than the source's own limit on each step
+
+/** Runs the drag source with these arguments, pumping the message loop until it ends. */
+::testing::AssertionResult runXdndSource (juce::StringArray arguments)
+{
+    arguments.insert (0, QUILLBY_XDND_DROP);
+    juce::ChildProcess source;
+    if (! source.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return ::testing::AssertionFailure() << "cannot start " << arguments.joinIntoString (" ");
+    // This process's message loop is the drop target: it has to run while the source waits.
+    if (! pumpUntil ([&source] { return ! source.isRunning(); }, kXdndSourceMs))
+    {
+        source.kill();
+        return ::testing::AssertionFailure() << "the drag source did not end: " << arguments.joinIntoString (" ");
+    }
+    // It says nothing when all went well (a crash leaves words from the sanitizers).
+    const auto said = source.readAllProcessOutput().trim();
+    const auto code = source.getExitCode();
+    if (code != 0 || said.isNotEmpty())
+        return ::testing::AssertionFailure() << "drag source exit code " << code << ": " << said;
+    return ::testing::AssertionSuccess();
+}
+
+juce::StringArray windowAndPoint (juce::Component& over)
+{
+    auto* peer = over.getPeer();
+    if (peer == nullptr)
+        return {};
+    // The source speaks the X server's (physical) root coordinates.
+    const auto centre = juce::Desktop::getInstance().getDisplays().logicalToPhysical (over.getScreenBounds().getCentre());
+    return { juce::String (static_cast<juce::uint64> (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()))),
+             juce::String (centre.x), juce::String (centre.y) };
+}
+} // namespace
+
+::testing::AssertionResult TransferPageFixture::dropFilesThroughX (juce::Component& over, const juce::StringArray& paths)
+{
+    auto arguments = windowAndPoint (over);
+    if (arguments.isEmpty())
+        return ::testing::AssertionFailure() << "the component is not on screen";
+    arguments.addArray (paths);
+    return runXdndSource (arguments);
+}
+
+::testing::AssertionResult TransferPageFixture::hoverFilesThroughX (juce::Component& over, const juce::StringArray& paths)
+{
+    auto arguments = windowAndPoint (over);
+    if (arguments.isEmpty())
+        return ::testing::AssertionFailure() << "the component is not on screen";
+    arguments.insert (0, "--hover");
+    arguments.addArray (paths);
+    return runXdndSource (arguments);
+}
+
+::testing::AssertionResult TransferPageFixture::leaveThroughX (juce::Component& over)
+{
+    const auto arguments = windowAndPoint (over);
+    if (arguments.isEmpty())
+        return ::testing::AssertionFailure() << "the component is not on screen";
+    return runXdndSource ({ "--leave", arguments[0] });
+}
+#endif
+
 int TransferPageFixture::deviceRequests (int dataType) const
 {
     return deviceLog.count ("<- " + sim::SimLog::hex (static_cast<unsigned> (dataType)) + " ");

@@ -79,6 +79,21 @@ protected:
     /** Whether the device holds an item of the kind with this name. */
     static bool deviceHoldsName (const sim::SimDevice::Snapshot& held, Kind kind, const std::string& name);
 
+#if JUCE_LINUX
+    /** Drags the files from outside the application onto the middle of the component and
+        drops them there, through the X server's drag and drop (XDND), as a file manager
+        does: a separate program is the drag's source, and JUCE's own drop code in this
+        process answers it while the message loop is pumped. Succeeds once the source has
+        seen the drag to its end; the page gets the drop a moment later, through a posted
+        message, so wait for what it does. */
+    ::testing::AssertionResult dropFilesThroughX (juce::Component& over, const juce::StringArray& paths);
+    /** The same drag stopped over the component, before any drop: the page shows its hover. */
+    ::testing::AssertionResult hoverFilesThroughX (juce::Component& over, const juce::StringArray& paths);
+    /** The hovering drag leaves the window. Nothing answers that in XDND: returns once it
+        is sent, so wait for the page to show it. */
+    ::testing::AssertionResult leaveThroughX (juce::Component& over);
+#endif
+
     /** Requests of one data type that reached the device. */
     int deviceRequests (int dataType) const;
     /** Requests that change the device or move an item, of either kind. */

@@ -578,6 +578,75 @@ TEST_F (TransferFlowTest, DragAndDropMovesRowsAndFilesAndNamesAWrongFile)
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 }
 
+TEST_F (TransferFlowTest, FilesDraggedInFromTheDesktopLandWhereTheyAreDropped)
+{
+#if ! JUCE_LINUX
+    GTEST_SKIP() << "drops through the X server's drag and drop";
+#else
+    const auto outside = folder / "desktop";
+    ASSERT_TRUE (outside.createDirectory());
+    // A name with characters a file manager percent-encodes in its URI list (spaces, the
+    // hash, the accented letters) and ones it leaves as they are (the plus, the apostrophe).
+    const auto good = writeItemFile (Kind::chordset, juce::String::fromUTF8 ("Nuit d'\xc3\xa9t\xc3\xa9 + #2.chs"), "NIGHT SET", 1, outside);
+    const auto forDevice = writeItemFile (Kind::chordset, "for the device.chs", "XDND SET", 2, outside);
+    const auto project = writeItemFile (Kind::project, "song.prj", "A SONG", 1, outside);
+    const auto text = outside.getChildFile ("notes.chs");
+    ASSERT_TRUE (text.replaceWithText ("not a chord set"));
+    startDevice();
+    openWindow();
+    auto& shown = showPage (Kind::chordset);
+    auto& computerList = shown.getComputerList();
+    auto& deviceList = shown.getDeviceList();
+    const auto paths = [] (std::initializer_list<juce::File> files) {
+        juce::StringArray p;
+        for (const auto& f : files)
+            p.add (f.getFullPathName());
+        return p;
+    };
+
+    // While files hover, the list under them shows whether it takes them; leaving clears it.
+    ASSERT_TRUE (hoverFilesThroughX (computerList, paths ({ project })));
+    EXPECT_EQ (shown.getHoverTarget(), TransferPage::DropTarget::computerList);
+    EXPECT_FALSE (shown.getHoverAccepts()) << "a project file on the chord-set page";
+    ASSERT_TRUE (leaveThroughX (computerList));
+    EXPECT_TRUE (pumpUntil ([&] { return shown.getHoverTarget() == TransferPage::DropTarget::none; }, 10000));
+    ASSERT_TRUE (hoverFilesThroughX (deviceList, paths ({ forDevice })));
+    EXPECT_EQ (shown.getHoverTarget(), TransferPage::DropTarget::deviceList);
+    EXPECT_TRUE (shown.getHoverAccepts());
+    ASSERT_TRUE (leaveThroughX (deviceList));
+    EXPECT_TRUE (pumpUntil ([&] { return shown.getHoverTarget() == TransferPage::DropTarget::none; }, 10000));
+
+    // A good file onto the computer list: copied into the data directory, name and bytes.
+    const auto before = dataFiles (Kind::chordset).size();
+    ASSERT_TRUE (dropFilesThroughX (computerList, paths ({ good })));
+    const auto copy = dataDirectory.getChildFile (good.getFileName());
+    EXPECT_TRUE (pumpUntil ([&] { return copy.existsAsFile(); }, 10000)) << copy.getFullPathName();
+    EXPECT_TRUE (copy.hasIdenticalContentTo (good));
+    EXPECT_TRUE (pumpUntil ([&] { return computerRowNamed (Kind::chordset, "NIGHT SET") >= 0; }, 10000));
+    EXPECT_EQ (shown.getHoverTarget(), TransferPage::DropTarget::none);
+    EXPECT_EQ (dataFiles (Kind::chordset).size(), before + 1);
+
+    // A wrong file among good ones: the message names it, and nothing is copied.
+    ASSERT_TRUE (dropFilesThroughX (computerList, paths ({ forDevice, text, project })));
+    juce::AlertWindow* refused = nullptr;
+    ASSERT_TRUE (pumpUntil ([&] { return (refused = frontAlert()) != nullptr; }, 10000));
+    EXPECT_TRUE (alertText (refused).startsWith ("Nothing was added. Only whole chordSet files (.chs) can be dropped here.")) << alertText (refused);
+    EXPECT_TRUE (alertText (refused).contains ("notes.chs: ")) << alertText (refused);
+    EXPECT_TRUE (alertText (refused).contains ("song.prj: ")) << alertText (refused);
+    EXPECT_FALSE (alertText (refused).contains ("for the device.chs")) << alertText (refused);
+    closeAlertWindows();
+    EXPECT_EQ (dataFiles (Kind::chordset).size(), before + 1);
+
+    // A good file onto the device list: it reaches the device and its list.
+    ASSERT_FALSE (deviceHoldsName (device->snapshot(), Kind::chordset, "XDND SET"));
+    ASSERT_TRUE (dropFilesThroughX (deviceList, paths ({ forDevice })));
+    EXPECT_TRUE (pumpUntil ([&] { return deviceHoldsName (device->snapshot(), Kind::chordset, "XDND SET"); }, kTransferMs));
+    EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (Kind::chordset, "XDND SET") >= 0; }, kConnectMs));
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+    EXPECT_EQ (dataFiles (Kind::chordset).size(), before + 1) << "an export leaves the data directory alone";
+#endif
+}
+
 TEST_F (TransferFlowTest, ABatchOfFiveUnderFaultsSaysWhatHappenedAndLeavesNothingPartial)
 {
     seedProject (20, "EX TWO", 1);
