@@ -7,6 +7,11 @@
 #include "infra/Debugger.h"
 #include "infra/DefaultApplication.h"
 #include "infra/ExecutablePath.h"
+#include "ChordsetView.h"
+#include "ProjectView.h"
+#include "TransferPage.h"
+#include "ViewDispatcher.h"
+#include "storage/TransferHistory.h"
 
 namespace
 {
@@ -16,6 +21,10 @@ constexpr float kTextHeight = 16.0f;
 const juce::Rectangle<int> kVersionLabelArea { 49, 80, 90, 50 };
 const juce::Rectangle<int> kVersionTextArea { 145, 80, 200, 50 };
 const juce::Rectangle<int> kManualButtonArea { 40, 40, 65, 30 };
+const juce::Rectangle<int> kRecoveredArea { 370, 30, 430, 185 };
+const juce::Rectangle<int> kHistoryTitleArea { 370, 222, 430, 20 };
+const juce::Rectangle<int> kHistoryArea { 370, 244, 430, 100 };
+constexpr int kHistoryLines = 30;
 } // namespace
 
 SettingView::SettingView() : View (juce::Identifier (kViewId))
@@ -23,6 +32,19 @@ SettingView::SettingView() : View (juce::Identifier (kViewId))
     setLookAndFeel (&lookAndFeel);
     manualButton.addListener (this);
     addAndMakeVisible (manualButton);
+    addAndMakeVisible (recovered);
+    recovered.onSend = [this] (const juce::Array<juce::File>& files, bool projects) {
+        handToTransferPage (projects, [files] (TransferPage& page) { page.sendToDevice (files); });
+    };
+    recovered.onSave = [this] (const juce::Array<juce::File>& files, bool projects) {
+        handToTransferPage (projects, [files] (TransferPage& page) { page.copyIntoDataFolder (files); });
+    };
+    historyText.setMultiLine (true, false);
+    historyText.setReadOnly (true);
+    historyText.setScrollbarsShown (true);
+    historyText.setCaretVisible (false);
+    historyText.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain));
+    addAndMakeVisible (historyText);
     setWantsKeyboardFocus (true);
 }
 
@@ -55,11 +77,38 @@ void SettingView::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawText ("Version", kVersionLabelArea, juce::Justification::centredLeft);
     g.drawText (kVersionText, kVersionTextArea, juce::Justification::centredLeft);
+    g.drawText ("History", kHistoryTitleArea, juce::Justification::centredLeft);
 }
 
 void SettingView::resized()
 {
     manualButton.setBounds (kManualButtonArea);
+    recovered.setBounds (kRecoveredArea);
+    historyText.setBounds (kHistoryArea);
+}
+
+void SettingView::refreshRecords()
+{
+    recovered.refresh();
+    juce::StringArray shown;
+    for (const auto& line : TransferHistory::lastLines (kHistoryLines))
+    {
+        // time, action, kind, name, slot, file, result: the file stays in history.txt.
+        juce::StringArray fields;
+        fields.addTokens (line, "\t", {});
+        shown.add (fields[0] + "  " + fields[1] + " " + fields[2] + " " + fields[3] + ": " + fields[6]);
+    }
+    historyText.setText (shown.isEmpty() ? juce::String ("Nothing yet.") : shown.joinIntoString ("\n"), false);
+    historyText.moveCaretToEnd();
+}
+
+void SettingView::handToTransferPage (bool projects, const std::function<void (TransferPage&)>& action)
+{
+    auto* pages = getDispatcher();
+    if (pages == nullptr || ! pages->goToView (juce::Identifier (projects ? ProjectView::kViewId : ChordsetView::kViewId)))
+        return;
+    if (auto* page = dynamic_cast<TransferPage*> (pages->getCurrentView()))
+        action (*page);
 }
 
 bool SettingView::keyPressed (const juce::KeyPress& key)
@@ -74,6 +123,7 @@ void SettingView::onTransitioned (bool isNowCurrent)
     if (! isNowCurrent)
         return;
     grabKeyboardFocus();
+    refreshRecords();
     // A message about another page's trouble does not belong on this one.
     FlashingMessage::getInstance()->setMessage ({});
 }

@@ -738,6 +738,25 @@ void TransferPage::filesDropped (const juce::StringArray& paths, int x, int y)
         controller.exportFiles (files, true);
 }
 
+void TransferPage::sendToDevice (const juce::Array<juce::File>& files)
+{
+    if (! controller.checkDroppedFiles (files))
+        return;
+    if (! HidSequenceManager::getInstance()->isConnected())
+    {
+        const auto text = failuretext::forRefusal (failuretext::Refusal::notConnected, failuretext::Action::exportItem, rules().item);
+        showWarning (text.title, text.window);
+        return;
+    }
+    controller.exportFiles (files, true);
+}
+
+void TransferPage::copyIntoDataFolder (const juce::Array<juce::File>& files)
+{
+    if (controller.checkDroppedFiles (files))
+        controller.copyFilesInto (files, pcList->getDirectory());
+}
+
 void TransferPage::updateButtonsForSelection()
 {
     deviceRenameButton.setEnabled (deviceRenameButton.isEnabled() && deviceList->getNumSelected() < 2);

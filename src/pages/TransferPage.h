@@ -51,6 +51,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Files from elsewhere (the ABOUT page's kept copies) sent to the device as a drop onto
+        the device list sends them: checked whole first, a name the device has asked about. */
+    void sendToDevice (const juce::Array<juce::File>& files);
+    /** Files from elsewhere copied into the data folder, each under a free name. */
+    void copyIntoDataFolder (const juce::Array<juce::File>& files);
+
     /** The list or button the keyboard has moved the focus to, which shows a mark; null
         when the focus came by a click or is elsewhere. */
     juce::Component* keyboardFocusMarked() const { return focusMark.marked(); }

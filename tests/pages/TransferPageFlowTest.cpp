@@ -7,6 +7,7 @@
 #include "infra/Log.h"
 #include "storage/RecoveryFolder.h"
 #include "storage/TransferHistory.h"
+#include "pages/SettingView.h"
 #include "infra/Environment.h"
 #include "storage/ItemFileFormat.h"
 
@@ -693,5 +694,56 @@ TEST_F (TransferFlowTest, ABatchOfFiveUnderFaultsSaysWhatHappenedAndLeavesNothin
     EXPECT_EQ (dataFiles (Kind::project).size(), before + 2);
     for (const char* name : { "EY REFUSED*", "EZ FAT ONE*", "EZZ LAST*" })
         EXPECT_EQ (dataDirectory.findChildFiles (juce::File::findFiles, false, name).size(), 0) << name;
+    EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+}
+
+TEST_F (TransferFlowTest, ADeviceDeleteIsUndoneFromTheAboutPage)
+{
+    startDevice();
+    openWindow();
+    auto& projects = showPage (Kind::project);
+    ASSERT_TRUE (waitForDeviceList (Kind::project));
+    const auto held = deviceBytes (device->snapshot(), Kind::project, 5);
+    selectDeviceRow (Kind::project, "SKETCH");
+    click (projects.getDeviceDeleteButton());
+    pressAlertButton (waitForAlert ("Delete Project"), "OK");
+    ASSERT_TRUE (pumpUntil ([&] { return ! deviceHoldsName (device->snapshot(), Kind::project, "SKETCH"); }, kTransferMs));
+    ASSERT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
+
+    // The ABOUT page lists the copy, newest first, with the history's last lines.
+    for (auto* child : content->getTransitionCtrlBar()->getChildren())
+        if (auto* tab = dynamic_cast<juce::Button*> (child); tab != nullptr && tab->getButtonText() == "ABOUT")
+            click (*tab);
+    auto* about = dynamic_cast<SettingView*> (content->getCurrentView());
+    ASSERT_NE (about, nullptr);
+    auto& kept = about->getRecoveredItems();
+    ASSERT_FALSE (kept.getEntries().isEmpty());
+    EXPECT_EQ (kept.getEntries()[0].name, "SKETCH");
+    EXPECT_FALSE (kept.getSendButton().isEnabled()) << "nothing selected yet";
+    EXPECT_TRUE (about->getHistoryText().getText().contains ("delete project SKETCH: done")) << about->getHistoryText().getText();
+
+    // Saved into the data directory: the same bytes, under a name of its own.
+    kept.getList().selectRow (0);
+    click (kept.getSaveButton());
+    ASSERT_TRUE (pumpUntil ([&] { return projects.isCurrentView(); }, 10000)) << "the project page shows where it went";
+    const auto saved = dataDirectory.findChildFiles (juce::File::findFiles, false, "SKETCH*.prj");
+    ASSERT_EQ (saved.size(), 1);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (saved[0].loadFileAsData (bytes));
+    EXPECT_EQ (bytes, held);
+
+    // Sent back to the device: the same bytes again.
+    for (auto* child : content->getTransitionCtrlBar()->getChildren())
+        if (auto* tab = dynamic_cast<juce::Button*> (child); tab != nullptr && tab->getButtonText() == "ABOUT")
+            click (*tab);
+    kept.getList().selectRow (0);
+    click (kept.getSendButton());
+    ASSERT_TRUE (pumpUntil ([&] { return deviceHoldsName (device->snapshot(), Kind::project, "SKETCH"); }, kTransferMs));
+    const auto back = device->snapshot();
+    for (const auto& [id, record] : back.projects)
+        if (record.name() == "SKETCH")
+        {
+            EXPECT_EQ (deviceBytes (back, Kind::project, id), held);
+        }
     EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
 }
