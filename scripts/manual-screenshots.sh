@@ -35,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A home of its own: the pictures show the default data directory, empty of files.
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
 mkdir -p "$HOME"
 
 . scripts/wait-for.sh

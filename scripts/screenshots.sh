@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ under a virtual X server, against the simulated device with
 # its demo content and a data directory of demo files: the project page, the chord-set
-# page, the progress window in the middle of an import and the window of a batch of imports. Nothing of the user's own
+# page, the progress window in the middle of an import, the window of a batch of imports
+# and the question about a name the Quillby has already. Nothing of the user's own
 # folders is used (HOME points at a temporary folder).
 #   scripts/screenshots.sh            (BUILD=<dir> to use another build folder)
 set -euo pipefail
@@ -65,4 +66,17 @@ xdotool mousemove $((X + 120)) $((Y + 42 + 39 + 1 + 23 + 21 * 4 + 10)) keydown s
 sleep 0.5
 click $((10 + 360 + 19)) $((42 + 114 + 19)) 1.5
 import -window root -crop 835x410+"$X"+"$Y" +repage "$ROOT/docs/batch-window.png"
+
+# A name the Quillby has already: once the batch is over (its summary closed), BASS STUDY
+# and a Ctrl+click on the imported HOUSE 124 file (PC/Mac rows from y = 115, 21 apart), then
+# the export arrow: BASS STUDY goes, and the question about HOUSE 124 opens.
+sleep 16
+xdotool key Return
+sleep 1
+click 500 115
+xdotool mousemove $((X + 500)) $((Y + 115 + 21 * 2)) keydown ctrl click 1 keyup ctrl
+sleep 0.5
+click $((10 + 360 + 19)) $((42 + 172 + 19)) 6
+shot name-collision.png
+xdotool key Escape
 echo "pictures written to docs/"

@@ -23,7 +23,7 @@ const juce::Rectangle<int> kVersionTextArea { 145, 80, 200, 50 };
 const juce::Rectangle<int> kManualButtonArea { 40, 40, 65, 30 };
 const juce::Rectangle<int> kRecoveredArea { 370, 30, 430, 185 };
 const juce::Rectangle<int> kHistoryTitleArea { 370, 222, 430, 20 };
-const juce::Rectangle<int> kHistoryArea { 370, 244, 430, 100 };
+const juce::Rectangle<int> kHistoryArea { 370, 244, 430, 88 };
 constexpr int kHistoryLines = 30;
 } // namespace
 
