@@ -373,15 +373,19 @@ std::unique_ptr<juce::AlertWindow> TransferPage::openConfirmation (const juce::S
         juce::MessageBoxIconType::QuestionIcon);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    whenConfirmed (*window, std::move (onOk));
+    return window;
+}
 
+void TransferPage::whenConfirmed (juce::AlertWindow& window, std::function<void (TransferPage&)> onOk)
+{
     juce::Component::SafePointer<TransferPage> self (this);
-    auto* shown = window.get();
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([self, shown, onOk] (int result) {
+    auto* shown = &window;
+    window.enterModalState (true, juce::ModalCallbackFunction::create ([self, shown, onOk] (int result) {
         shown->setVisible (false);
         if (auto* page = self.getComponent(); page != nullptr && result == 1)
             onOk (*page);
     }), false);
-    return window;
 }
 
 void TransferPage::deleteOnDevice()
@@ -437,13 +441,7 @@ void TransferPage::askDeleteForGood (const juce::Array<juce::File>& files, const
         juce::MessageBoxIconType::WarningIcon);
     forGoodConfirmation->addButton ("Delete for Good", 1);
     forGoodConfirmation->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    juce::Component::SafePointer<TransferPage> self (this);
-    auto* shown = forGoodConfirmation.get();
-    forGoodConfirmation->enterModalState (true, juce::ModalCallbackFunction::create ([self, shown, files] (int result) {
-        shown->setVisible (false);
-        if (auto* page = self.getComponent(); page != nullptr && result == 1)
-            page->controller.deleteComputerFilesForGood (files);
-    }), false);
+    whenConfirmed (*forGoodConfirmation, [files] (TransferPage& page) { page.controller.deleteComputerFilesForGood (files); });
 }
 
 void TransferPage::chooseFolder()

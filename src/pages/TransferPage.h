@@ -162,6 +162,8 @@ private:
     /** The delete confirmation: "Deleting SUBJECT. Are you sure?", and a line more where given. */
     std::unique_ptr<juce::AlertWindow> openConfirmation (const juce::String& subject, const juce::String& moreText,
                                                          std::function<void (TransferPage&)> onOk);
+    /** Shows the box modally; 'onOk' runs when it closes with result 1, if the page is still there. */
+    void whenConfirmed (juce::AlertWindow& window, std::function<void (TransferPage&)> onOk);
 
     // What the controller asks of the window.
     void showWarning (const juce::String& title, const juce::String& text) override;
