@@ -280,7 +280,9 @@ TEST_F (DeviceCommandTest, RestorePutsABackupBackAndSkipsWhatIsThere)
         previous = at;
     }
 
-    // Nothing to do the second time: every name is on the device.
+    // Nothing to do the second time: every name is on the device. Without its manifest,
+    // as a backup from before it, the folder's files are found all the same.
+    ASSERT_TRUE (file ("bk").getChildFile (BackupManifest::kFileName).deleteFile());
     r = run ({ "restore", "bk" });
     EXPECT_EQ (r.exitCode, 0) << r.err;
     EXPECT_TRUE (r.out.contains (": 0 copied, 8 skipped, 0 failed")) << r.out;
