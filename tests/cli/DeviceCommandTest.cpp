@@ -532,6 +532,14 @@ TEST_F (DeviceCommandTest, CtrlCDuringABackupLeavesAnIncompleteManifest)
     const auto saved = r.err.fromFirstOccurrenceOf ("backup: stopped, cancelled; saved ", false, false);
     ASSERT_TRUE (saved.isNotEmpty()) << r.err;
     expectIncompleteBackup (file ("bk"), saved.getIntValue());
+
+    // Its restore says that it restores part of a backup, and tries only what was saved.
+    const auto restored = run ({ "restore", "bk" });
+    EXPECT_EQ (restored.exitCode, 0) << restored.err;
+    EXPECT_TRUE (restored.err.contains ("quillby-cli: restore: the backup in " + file ("bk").getFullPathName()
+                                        + " did not run to its end; restoring the " + juce::String (saved.getIntValue()) + " items it saved"))
+        << restored.err;
+    EXPECT_TRUE (restored.out.contains ("restored 0 of " + juce::String (saved.getIntValue()) + " files")) << restored.out;
 }
 
 TEST_F (DeviceCommandTest, RestoreSkipsAFileThatDiffersFromTheManifest)
@@ -564,12 +572,16 @@ TEST_F (DeviceCommandTest, RestoreSkipsAFileThatDiffersFromTheManifest)
         ASSERT_NE (held, s.projects.end());
         const auto before = held->second;
         ASSERT_EQ (run ({ "delete", "project", std::to_string (held->first) }).exitCode, 0);
+        // A file put into the folder after the backup is not in the manifest and not sent.
+        ASSERT_TRUE (house[0].copyFileTo (backup.getChildFile ("LATER.prj")));
         c.change (house[0]);
 
         const auto r = run ({ "restore", backup.getFileName() });
         EXPECT_EQ (r.exitCode, 3) << r.err;
         EXPECT_TRUE (r.err.contains ("quillby-cli: restore: skipped " + house[0].getFileName() + c.problem)) << r.err;
         EXPECT_TRUE (r.out.contains (": 0 copied, 7 skipped, 1 failed")) << r.out;
+        EXPECT_TRUE (r.err.contains ("quillby-cli: restore: 1 .prj or .chs files in " + backup.getFullPathName()
+                                     + " are not in its manifest and are not sent")) << r.err;
         s = device->snapshot();
         EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "HOUSE 124"; }), 0)
             << "the changed file did not reach the device";

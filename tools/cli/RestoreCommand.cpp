@@ -41,6 +41,15 @@ int RestoreCommand::runOnDevice (DeviceSession& session)
     std::sort (entries.begin(), entries.end(), [] (const BackupManifestEntry& a, const BackupManifestEntry& b) {
         return a.fileName.compareNatural (b.fileName) < 0;
     });
+    if (backup.manifest->hasManifest)
+    {
+        int unlisted = 0;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*.prj;*.chs"))
+            unlisted += std::none_of (entries.begin(), entries.end(), [&] (const BackupManifestEntry& e) { return e.fileName == f.getFileName(); });
+        if (unlisted > 0)
+            note ("restore: " + std::to_string (unlisted) + " .prj or .chs files in " + folder.getFullPathName().toStdString()
+                  + " are not in its manifest and are not sent");
+    }
     if (backup.manifest->hasManifest && ! backup.manifest->complete)
         note ("restore: the backup in " + folder.getFullPathName().toStdString() + " did not run to its end; restoring the "
               + std::to_string (entries.size()) + " items it saved");
