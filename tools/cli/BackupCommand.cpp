@@ -88,8 +88,9 @@ int BackupCommand::runOnDevice (DeviceSession& session)
     {
         juce::File created;
         const int exit = ItemTransfer::importItem (session, item.kind, item.number, item.name, folder, created);
+        // The device did not finish the item: whatever it left is not a backup of it.
         if (exit != kExitOk && created != juce::File())
-            removeUnlessWhole (created, item.kind);
+            created.deleteFile();
         // Without the device (gone, silent or the user's Ctrl+C) the other items would
         // only fail one after the other: stop, and say what was saved.
         if (exit == kExitNoDevice || exit == kExitNoAnswer || exit == kExitCancelled)
