@@ -8,6 +8,8 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 #include "storage/AppFolders.h"
+#include "storage/BackupManifest.h"
+#include "storage/ItemFileFormat.h"
 
 #include <csignal>
 #include <functional>
@@ -154,6 +156,21 @@ protected:
 
     juce::File file (const juce::String& name) const { return folder / name; }
 
+    /** The backup stopped early: its manifest says so and lists exactly its item files,
+        'saved' of them, each whole and as listed. */
+    static void expectIncompleteBackup (const juce::File& backup, int saved)
+    {
+        const auto read = BackupManifest::read (backup);
+        ASSERT_TRUE (read.manifest) << read.error;
+        EXPECT_FALSE (read.manifest->complete);
+        EXPECT_EQ (read.manifest->entries.size(), (size_t) saved);
+        const auto files = backup.findChildFiles (juce::File::findFiles, false, "*.prj;*.chs");
+        EXPECT_EQ (files.size(), saved);
+        for (const auto& f : files)
+            EXPECT_EQ (ItemFileFormat::problemWithWholeFile (f, f.hasFileExtension ("prj")), "") << f.getFileName();
+        EXPECT_TRUE (read.manifest->verify (backup).isEmpty()) << read.manifest->verify (backup).joinIntoString ("\n");
+    }
+
     TempFolder folder;
     juce::File socket = folder / "sim.sock";
     juce::File outFile = folder / "stdout.txt";
@@ -252,7 +269,7 @@ TEST_F (DeviceCommandTest, RestorePutsABackupBackAndSkipsWhatIsThere)
     EXPECT_TRUE (r.err.contains ("100%")) << "the progress bar";
 
     // The files go in the order of their names: the first line of each is in that order.
-    auto names = file ("bk").findChildFiles (juce::File::findFiles, false, "*");
+    auto names = file ("bk").findChildFiles (juce::File::findFiles, false, "*.prj;*.chs");
     std::sort (names.begin(), names.end(), [] (auto& a, auto& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
     int previous = -1;
     for (const auto& f : names)
@@ -263,7 +280,9 @@ TEST_F (DeviceCommandTest, RestorePutsABackupBackAndSkipsWhatIsThere)
         previous = at;
     }
 
-    // Nothing to do the second time: every name is on the device.
+    // Nothing to do the second time: every name is on the device. Without its manifest,
+    // as a backup from before it, the folder's files are found all the same.
+    ASSERT_TRUE (file ("bk").getChildFile (BackupManifest::kFileName).deleteFile());
     r = run ({ "restore", "bk" });
     EXPECT_EQ (r.exitCode, 0) << r.err;
     EXPECT_TRUE (r.out.contains (": 0 copied, 8 skipped, 0 failed")) << r.out;
@@ -462,9 +481,118 @@ TEST_F (DeviceCommandTest, BackupStopsAtOnceWhenTheDeviceGoesAway)
     }, 3);
     EXPECT_EQ (r.exitCode, 11) << r.err;
     EXPECT_TRUE (r.err.contains ("quillby-cli: backup: stopped, the device went away; saved 1 of 8 items to ")) << r.err;
-    EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    EXPECT_EQ (file ("bk").findChildFiles (juce::File::findFiles, false, "*").size(), 2) << "one item and the manifest";
+    expectIncompleteBackup (file ("bk"), 1);
     EXPECT_TRUE (r.err.contains (": the device was disconnected\n")) << "the item it stopped at: " << r.err;
     EXPECT_EQ (log.count ("<- 0x53"), 0) << "no chord set was asked for after the device went away";
+}
+
+TEST_F (DeviceCommandTest, BackupManifestListsEveryItemAsTheDeviceHoldsIt)
+{
+    const auto r = run ({ "backup", "bk" });
+    ASSERT_EQ (r.exitCode, 0) << r.err;
+    const auto read = BackupManifest::read (file ("bk"));
+    ASSERT_TRUE (read.manifest) << read.error;
+    EXPECT_TRUE (read.manifest->complete);
+    EXPECT_TRUE (read.manifest->verify (file ("bk")).isEmpty());
+    const auto s = device->snapshot();
+    ASSERT_EQ (read.manifest->entries.size(), s.projects.size() + s.chordsets.size());
+    for (const auto& e : read.manifest->entries)
+    {
+        SCOPED_TRACE (e.fileName);
+        const auto f = file ("bk").getChildFile (e.fileName);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (f.loadFileAsData (bytes));
+        EXPECT_EQ (e.size, (juce::int64) bytes.getSize());
+        EXPECT_EQ (e.checksum, BackupManifest::checksumOf (bytes));
+        EXPECT_TRUE (r.out.contains (f.getFullPathName())) << r.out;
+        const bool project = e.kind == BackupManifestEntry::Kind::project;
+        if (project)
+        {
+            ASSERT_EQ (s.projects.count (e.slot), 1u);
+            const auto& p = s.projects.at (e.slot);
+            EXPECT_EQ (e.name, juce::String (p.name()));
+            EXPECT_EQ (e.patternCount, (int) p.patterns.size());
+            EXPECT_EQ (e.size, (juce::int64) (4096 * (1 + p.patterns.size())));
+            EXPECT_EQ (std::memcmp (bytes.getData(), p.header.data(), p.header.size()), 0) << "block 0 is the device's";
+        }
+        else
+        {
+            ASSERT_EQ (s.chordsets.count (e.slot), 1u);
+            EXPECT_EQ (e.name, juce::String (s.chordsets.at (e.slot).name()));
+            EXPECT_EQ (e.size, 4096);
+        }
+    }
+}
+
+TEST_F (DeviceCommandTest, CtrlCDuringABackupLeavesAnIncompleteManifest)
+{
+    const auto r = interruptAt ({ "backup", "bk" }, "-> 0x03 import project: block 1 of 9", true);
+    EXPECT_EQ (r.exitCode, 17) << r.err;
+    const auto saved = r.err.fromFirstOccurrenceOf ("backup: stopped, cancelled; saved ", false, false);
+    ASSERT_TRUE (saved.isNotEmpty()) << r.err;
+    expectIncompleteBackup (file ("bk"), saved.getIntValue());
+
+    // Its restore says that it restores part of a backup, and tries only what was saved.
+    const auto restored = run ({ "restore", "bk" });
+    EXPECT_EQ (restored.exitCode, 0) << restored.err;
+    EXPECT_TRUE (restored.err.contains ("quillby-cli: restore: the backup in " + file ("bk").getFullPathName()
+                                        + " did not run to its end; restoring the " + juce::String (saved.getIntValue()) + " items it saved"))
+        << restored.err;
+    EXPECT_TRUE (restored.out.contains ("restored 0 of " + juce::String (saved.getIntValue()) + " files")) << restored.out;
+}
+
+TEST_F (DeviceCommandTest, RestoreSkipsAFileThatDiffersFromTheManifest)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> change;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // A byte of a pattern block: the file is still a whole project file.
+        { "one byte changed", [] (const juce::File& f) {
+              juce::MemoryBlock bytes;
+              f.loadFileAsData (bytes);
+              static_cast<char*> (bytes.getData())[5000] ^= 1;
+              f.replaceWithData (bytes.getData(), bytes.getSize());
+          }, ": its bytes changed since the backup" },
+        { "file removed", [] (const juce::File& f) { f.deleteFile(); }, ": the file is missing" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto backup = file (juce::String ("bk ") + c.what);
+        ASSERT_EQ (run ({ "backup", backup.getFileName() }).exitCode, 0);
+        const auto house = backup.findChildFiles (juce::File::findFiles, false, "HOUSE 124_*.prj");
+        ASSERT_EQ (house.size(), 1);
+        auto s = device->snapshot();
+        const auto held = std::find_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "HOUSE 124"; });
+        ASSERT_NE (held, s.projects.end());
+        const auto before = held->second;
+        ASSERT_EQ (run ({ "delete", "project", std::to_string (held->first) }).exitCode, 0);
+        // A file put into the folder after the backup is not in the manifest and not sent.
+        ASSERT_TRUE (house[0].copyFileTo (backup.getChildFile ("LATER.prj")));
+        c.change (house[0]);
+
+        const auto r = run ({ "restore", backup.getFileName() });
+        EXPECT_EQ (r.exitCode, 3) << r.err;
+        EXPECT_TRUE (r.err.contains ("quillby-cli: restore: skipped " + house[0].getFileName() + c.problem)) << r.err;
+        EXPECT_TRUE (r.out.contains (": 0 copied, 7 skipped, 1 failed")) << r.out;
+        EXPECT_TRUE (r.err.contains ("quillby-cli: restore: 1 .prj or .chs files in " + backup.getFullPathName()
+                                     + " are not in its manifest and are not sent")) << r.err;
+        s = device->snapshot();
+        EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "HOUSE 124"; }), 0)
+            << "the changed file did not reach the device";
+
+        // Put the project back for the next case, from the device's own bytes.
+        juce::MemoryBlock bytes (before.header.data(), before.header.size());
+        for (const auto& p : before.patterns)
+            bytes.append (p.data(), p.size());
+        ASSERT_TRUE (file ("house.prj").replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_EQ (run ({ "export", "project", "house.prj" }).exitCode, 0);
+    }
 }
 
 // The device takes the computer's acknowledgement of its first "working" answer to a

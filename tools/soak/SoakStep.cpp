@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ExitCodes.h"
+#include "storage/BackupManifest.h"
 #include "storage/DeviceChordsetRows.h"
 #include "storage/DeviceProjectRows.h"
 #include "storage/ItemFileFormat.h"
@@ -277,6 +278,23 @@ namespace
         return s;
     }
 
+    /** The backup folder's manifest lists exactly its item files, each as it is, and is
+        complete when they are all of the device's items. A backup that stopped before
+        its first file may have none. */
+    std::string manifestMismatch (const juce::File& folder, size_t files, size_t items)
+    {
+        const auto read = BackupManifest::read (folder);
+        if (! read.manifest)
+            return files == 0 ? std::string() : "the backup in " + folder.getFullPathName().toStdString() + ": " + read.error.toStdString();
+        if (const auto problems = read.manifest->verify (folder); ! problems.isEmpty())
+            return "the backup's manifest does not match its files: " + problems.joinIntoString ("; ").toStdString();
+        if (read.manifest->entries.size() != files)
+            return "the backup's manifest lists " + std::to_string (read.manifest->entries.size()) + " items for " + std::to_string (files) + " files";
+        if (read.manifest->complete && files != items)
+            return "the backup's manifest says complete with " + std::to_string (files) + " of " + std::to_string (items) + " items";
+        return {};
+    }
+
     Step backupStep (SoakFolders& folders)
     {
         const auto folder = folders.backups.getChildFile ("backup-" + juce::String (folders.nextOutput++));
@@ -288,7 +306,9 @@ namespace
             if (why = deviceChangesBesides (was, is, std::nullopt, -1); ! why.empty())
                 return Effect::broken;
             size_t whole = 0;
-            const auto files = filesIn (folder, "*");
+            const auto files = filesIn (folder, "*.prj;*.chs");
+            if (why = manifestMismatch (folder, static_cast<size_t> (files.size()), was.projects.size() + was.chordsets.size()); ! why.empty())
+                return Effect::broken;
             for (const auto& f : files)
             {
                 juce::MemoryBlock bytes;
