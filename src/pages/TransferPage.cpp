@@ -556,6 +556,23 @@ void TransferPage::computerFilesChanged()
     pcList->refresh();
 }
 
+void TransferPage::openStepsWindow (const juce::String& windowTitle, std::function<juce::String()> status,
+                                    std::atomic<bool>& finished)
+{
+    const auto watch = HidSequenceManager::getInstance()->getTransferWatch();
+    AppProgressWindow::Sources sources;
+    sources.progress = [progress = watch.progress] { return progress->load(); };
+    sources.status = std::move (status);
+    sources.finished = &finished;
+    juce::Component::SafePointer<TransferPage> self (this);
+    sources.cancel = [self] {
+        if (auto* page = self.getComponent())
+            page->controller.cancelKeptCopy();
+    };
+    // The window deletes itself when it ends.
+    (new AppProgressWindow (windowTitle, true, std::move (sources)))->launch();
+}
+
 void TransferPage::askNameCollision (const juce::String& name, bool moreFollow)
 {
     juce::Component::SafePointer<TransferPage> self (this);

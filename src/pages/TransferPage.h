@@ -175,6 +175,7 @@ private:
                           std::atomic<bool>& finished) override;
     void askNameCollision (const juce::String& name, bool moreFollow) override;
     void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) override;
+    void openStepsWindow (const juce::String& title, std::function<juce::String()> status, std::atomic<bool>& finished) override;
 
     /** RENAME acts on one item: it is off while two or more are selected. */
     void updateButtonsForSelection();

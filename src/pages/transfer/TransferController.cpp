@@ -528,7 +528,7 @@ void TransferController::infoResponsed (int code, bool changed)
 void TransferController::deleteResponsed (int code)
 {
     recordOutcome (code, answerWords (Request::remove, code));
-    keptCopyDelete.reset();
+    endKeptCopyDelete();
     if (freeNameExportTook (code, answerWords (Request::remove, code)))
         return;
     if (! batchTook (code, answerWords (Request::remove, code)))
@@ -600,15 +600,32 @@ void TransferController::startTransfer (const juce::String& transferTitle)
     if (display == nullptr || batchRunning())
         return;
     if (keptCopyDelete && keptCopyDelete->copying)
-        display->openProgressWindow (title ("Delete"), "Keeping a copy...", true);
+        display->openStepsWindow (title ("Delete"), [copying = keptDeleteCopying] {
+            return juce::String (copying->load() ? "Keeping a copy..." : "Deleting...");
+        }, keptDeleteFinished);
     else
         display->openProgressWindow (running, "Transferring...", true);
 }
 
 void TransferController::deleteStarted()
 {
-    if (display != nullptr && ! batchRunning())
+    // A delete that kept a copy first goes on in the window of its copy.
+    if (display != nullptr && ! batchRunning() && ! keptCopyDelete)
         display->openProgressWindow (title ("Delete"), "Deleting...", false);
+}
+
+void TransferController::cancelKeptCopy()
+{
+    if (keptCopyDelete && keptCopyDelete->copying)
+        ops->cancelTransfer();
+}
+
+void TransferController::endKeptCopyDelete()
+{
+    if (! keptCopyDelete)
+        return;
+    keptCopyDelete.reset();
+    keptDeleteFinished = true;
 }
 
 void TransferController::renameStarted()
@@ -635,7 +652,7 @@ void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResul
             keptCopyEnded (false, text.window);
             return;
         }
-        keptCopyDelete.reset();
+        endKeptCopyDelete();
     }
     // The request has ended without an answer. A batch item the device took away with it
     // ends when the connection is seen gone.
@@ -661,7 +678,7 @@ void TransferController::transferCancelled (std::uint8_t dataType)
         keptCopyEnded (false, "cancelled");
         return;
     }
-    keptCopyDelete.reset();
+    endKeptCopyDelete();
     if (batchRunning())
         batch->itemCancelled();
 }
@@ -686,11 +703,11 @@ void TransferController::connectionChanged (bool connected)
         running.clear();
         if (keptCopyDelete->copying)
             keptCopyEnded (false, "Quillby is no longer connected");
-        keptCopyDelete.reset();
+        endKeptCopyDelete();
         return;
     }
     if (! connected)
-        keptCopyDelete.reset();
+        endKeptCopyDelete();
     if (! connected && batchRunning())
     {
         // The summary tells what did not finish.
@@ -764,6 +781,8 @@ juce::String TransferController::keepCopyThenDelete (int id)
     if (const auto problem = ops->problemWritingImport (recoveryFolder); problem.isNotEmpty())
         return problem.trimCharactersAtEnd (".");
     keptCopyDelete = KeptCopyDelete { id, name, true };
+    keptDeleteFinished = false;
+    *keptDeleteCopying = true;
     askImport (id, name, recoveryFolder);
     return {};
 }
@@ -775,11 +794,12 @@ void TransferController::keptCopyEnded (bool copied, const juce::String& reason)
     if (copied)
     {
         keptCopyDelete->copying = false;
+        *keptDeleteCopying = false;
         RecoveryFolder::keepNewest();
         askDelete (keptCopyDelete->id, keptCopyDelete->name);
         return;
     }
-    keptCopyDelete.reset();
+    endKeptCopyDelete();
     const auto why = reason.trimCharactersAtEnd (".");
     if (batchRunning())
         batchTook (-1, "A copy could not be kept (" + why + "). Nothing was deleted.");

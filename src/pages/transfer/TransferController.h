@@ -41,6 +41,11 @@ public:
         /** The device has an item named 'name' already: replace it, keep both, or skip?
             The answer goes to answerNameCollision(). 'moreFollow': the batch has more items. */
         virtual void askNameCollision (const juce::String& name, bool moreFollow) = 0;
+        /** One window for a request of several steps (a delete that keeps a copy first):
+            its line from 'status' (any thread), the bar from the request layer, Cancel calls
+            cancelKeptCopy(); it closes when 'finished' is set. */
+        virtual void openStepsWindow (const juce::String& title, std::function<juce::String()> status,
+                                      std::atomic<bool>& finished) = 0;
         /** The trash could not take the files ('reason'): delete them for good? The answer
             goes to deleteComputerFilesForGood(). */
         virtual void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) = 0;
@@ -148,6 +153,9 @@ public:
     /** Where a device item is copied before it is deleted; none (the default): deleted
         without a copy. */
     void setRecoveryFolder (const juce::File& folder) { recoveryFolder = folder; }
+    /** The Cancel of a delete's window: cancels its copy while that runs (a delete itself
+        cannot be cancelled). */
+    void cancelKeptCopy();
 
 private:
     Verdict refuse (failuretext::Refusal reason, failuretext::Action action, const juce::String& detail = {}) const;
@@ -186,6 +194,8 @@ private:
     /** The copy ended: on success the delete is asked for; else nothing is deleted and the
         user hears why ('reason'). */
     void keptCopyEnded (bool copied, const juce::String& reason);
+    /** The delete that kept a copy has ended, one way or the other: its window closes. */
+    void endKeptCopyDelete();
     void showAnswer (failuretext::Request request, int code, const juce::String& cause = {}) const;
     bool isOwnDataType (std::uint8_t dataType) const noexcept;
     /** The kind's import or export. */
@@ -221,6 +231,9 @@ private:
         bool copying = true;
     };
     std::optional<KeptCopyDelete> keptCopyDelete;
+    // Shared with the delete's window, whose poll thread reads them.
+    std::atomic<bool> keptDeleteFinished { false };
+    const std::shared_ptr<std::atomic<bool>> keptDeleteCopying = std::make_shared<std::atomic<bool>> (false);
     juce::File recoveryFolder;
 
     // The request asked last, for the history.

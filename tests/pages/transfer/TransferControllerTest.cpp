@@ -83,6 +83,14 @@ struct RecordingDisplay final : TransferController::Display
         batch = std::move (b);
         batchFinished = &finished;
     }
+    void openStepsWindow (const juce::String& title, std::function<juce::String()> status, std::atomic<bool>& finished) override
+    {
+        shown.add ("steps window [" + title + "] " + status());
+        stepStatus = std::move (status);
+        stepsFinished = &finished;
+    }
+    std::function<juce::String()> stepStatus;
+    std::atomic<bool>* stepsFinished = nullptr;
     void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) override
     {
         shown.add ("ask to delete " + juce::String (files.size()) + " for good: " + reason);
@@ -486,17 +494,27 @@ TEST_F (TransferControllerTest, ADeviceDeleteKeepsACopyFirstAndWithoutOneDeletes
         c.copyEnds (*controller, *ops);
         if (juce::String (c.told).isEmpty())
         {
+            // One window for both steps, which closes when the delete has ended.
             EXPECT_EQ (ops->requests.joinIntoString (","), into + ",delete 5");
-            EXPECT_TRUE (display.shown.contains ("progress [Delete Project] Keeping a copy... with Cancel")) << display.shown.joinIntoString ("\n");
+            EXPECT_TRUE (display.shown.contains ("steps window [Delete Project] Keeping a copy...")) << display.shown.joinIntoString ("\n");
+            ASSERT_NE (display.stepsFinished, nullptr);
+            EXPECT_EQ (display.stepStatus(), "Deleting...");
             controller->deleteStarted();
+            EXPECT_FALSE (display.stepsFinished->load());
             controller->deleteResponsed (resultcode::kSuccess);
-            EXPECT_TRUE (display.shown.contains ("progress [Delete Project] Deleting...")) << display.shown.joinIntoString ("\n");
+            EXPECT_TRUE (display.stepsFinished->load());
+            EXPECT_EQ (display.shown.joinIntoString ("\n").indexOf ("progress ["), -1) << "no second window";
         }
         else
         {
             EXPECT_EQ (ops->requests.joinIntoString (","), into) << "nothing deleted";
             EXPECT_EQ (display.shown.strings.getLast(), c.told) << display.shown.joinIntoString ("\n");
+            if (display.stepsFinished != nullptr)
+            {
+                EXPECT_TRUE (display.stepsFinished->load()) << "its window closes";
+            }
         }
+        display.stepsFinished = nullptr;
     }
 
     // A folder the copy cannot go into: refused before anything is asked.
