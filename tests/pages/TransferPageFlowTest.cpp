@@ -169,14 +169,15 @@ TEST_F (TransferFlowTest, DeviceRenameAndDeleteReachTheDevice)
             EXPECT_TRUE (pumpUntil ([&] { return deviceNameOf (device->snapshot(), c.kind, c.id).empty(); }, kTransferMs));
             EXPECT_TRUE (pumpUntil ([&] { return deviceRowNamed (c.kind, c.name) < 0; }, kConnectMs));
             // A copy was kept first, byte for byte, outside the data directory.
-            const auto kept = RecoveryFolder::entries();
-            ASSERT_FALSE (kept.isEmpty());
-            EXPECT_EQ (kept[0].name, c.name);
-            EXPECT_EQ (kept[0].project, c.kind == Kind::project);
+            // (Copies made in the same second are in no set order: found by name.)
+            const auto copies = RecoveryFolder::entries();
+            const auto kept = std::find_if (copies.begin(), copies.end(), [&c] (const auto& e) { return e.name == c.name; });
+            ASSERT_NE (kept, copies.end());
+            EXPECT_EQ (kept->project, c.kind == Kind::project);
             juce::MemoryBlock copy;
-            ASSERT_TRUE (kept[0].file.loadFileAsData (copy));
+            ASSERT_TRUE (kept->file.loadFileAsData (copy));
             EXPECT_EQ (copy, held);
-            EXPECT_FALSE (kept[0].file.isAChildOf (dataDirectory));
+            EXPECT_FALSE (kept->file.isAChildOf (dataDirectory));
         }
         EXPECT_TRUE (pumpUntil ([] { return progressWindow() == nullptr; }, 10000));
     }
@@ -717,13 +718,15 @@ TEST_F (TransferFlowTest, ADeviceDeleteIsUndoneFromTheAboutPage)
     auto* about = dynamic_cast<SettingView*> (content->getCurrentView());
     ASSERT_NE (about, nullptr);
     auto& kept = about->getRecoveredItems();
-    ASSERT_FALSE (kept.getEntries().isEmpty());
-    EXPECT_EQ (kept.getEntries()[0].name, "SKETCH");
+    const auto& entries = kept.getEntries();
+    const auto sketch = static_cast<int> (std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.name == "SKETCH"; })
+                                          - entries.begin());
+    ASSERT_LT (sketch, entries.size());
     EXPECT_FALSE (kept.getSendButton().isEnabled()) << "nothing selected yet";
     EXPECT_TRUE (about->getHistoryText().getText().contains ("delete project SKETCH: done")) << about->getHistoryText().getText();
 
     // Saved into the data directory: the same bytes, under a name of its own.
-    kept.getList().selectRow (0);
+    kept.getList().selectRow (sketch);
     click (kept.getSaveButton());
     ASSERT_TRUE (pumpUntil ([&] { return projects.isCurrentView(); }, 10000)) << "the project page shows where it went";
     const auto saved = dataDirectory.findChildFiles (juce::File::findFiles, false, "SKETCH*.prj");
@@ -736,7 +739,7 @@ TEST_F (TransferFlowTest, ADeviceDeleteIsUndoneFromTheAboutPage)
     for (auto* child : content->getTransitionCtrlBar()->getChildren())
         if (auto* tab = dynamic_cast<juce::Button*> (child); tab != nullptr && tab->getButtonText() == "ABOUT")
             click (*tab);
-    kept.getList().selectRow (0);
+    kept.getList().selectRow (sketch);
     click (kept.getSendButton());
     ASSERT_TRUE (pumpUntil ([&] { return deviceHoldsName (device->snapshot(), Kind::project, "SKETCH"); }, kTransferMs));
     const auto back = device->snapshot();
