@@ -10,7 +10,6 @@
 #include "storage/AppFolders.h"
 #include "storage/BackupManifest.h"
 #include "storage/ItemFileFormat.h"
-#include "storage/RecoveryFolder.h"
 
 #include <csignal>
 #include <functional>
@@ -212,17 +211,8 @@ TEST_F (DeviceCommandTest, ImportExportRenameDeleteAndBackupChangeWhatTheyShould
     const auto original = device->snapshot().projects.at (1);
     EXPECT_EQ (imported[0].getSize(), (juce::int64) (4096 * (1 + original.patterns.size())));
 
-    r = run ({ "delete", "project", "1" });
-    EXPECT_EQ (r.exitCode, 0) << r.err;
+    EXPECT_EQ (run ({ "delete", "project", "1" }).exitCode, 0);
     EXPECT_EQ (device->snapshot().projects.count (1), 0u);
-    // A copy was kept first, where the window keeps its own, byte for byte.
-    const auto copies = RecoveryFolder::entries();
-    const auto kept = std::find_if (copies.begin(), copies.end(), [] (const auto& e) { return e.name == "HOUSE 124"; });
-    ASSERT_NE (kept, copies.end());
-    EXPECT_TRUE (r.out.contains ("kept a copy in " + kept->file.getFullPathName())) << r.out;
-    juce::MemoryBlock copy, first;
-    ASSERT_TRUE (kept->file.loadFileAsData (copy) && imported[0].loadFileAsData (first));
-    EXPECT_EQ (copy, first);
     r = run ({ "export", "project", imported[0].getFullPathName() });
     EXPECT_EQ (r.exitCode, 0) << r.err;
     EXPECT_TRUE (r.out.contains ("exported project \"HOUSE 124\" with 8 pattern blocks to the device"));
@@ -620,24 +610,6 @@ TEST_F (DeviceCommandTest, AnEditWhoseDeviceGoesAwayBeforeItsGoOnEndsAsADisconne
                  || r.err.contains ("quillby-cli: rename project 5: the device went away")) << r.err;
     const auto s = device->snapshot();
     EXPECT_EQ (std::count_if (s.projects.begin(), s.projects.end(), [] (auto& p) { return p.second.name() == "GONE AWAY"; }), 0);
-}
-} // namespace quillby::test
-
-namespace quillby::test
-{
-TEST_F (DeviceCommandTest, ADeleteWithoutACopyDeletesNothing)
-{
-    // A file where the recovery folder's parent should be: no copy can be kept.
-    const auto blocker = RecoveryFolder::location().getParentDirectory();
-    ASSERT_TRUE (blocker.getParentDirectory().createDirectory());
-    ASSERT_TRUE (! blocker.exists() || blocker.deleteRecursively());
-    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
-    const auto r = run ({ "delete", "project", "5" });
-    EXPECT_NE (r.exitCode, 0);
-    EXPECT_TRUE (r.err.contains ("delete project 5: a copy could not be kept (the folder " + RecoveryFolder::location().getFullPathName()
-                                 + " cannot be created); nothing was deleted")) << r.err;
-    EXPECT_EQ (device->snapshot().projects.count (5), 1u);
-    EXPECT_TRUE (blocker.deleteFile());
 }
 } // namespace quillby::test
 

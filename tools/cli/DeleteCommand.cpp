@@ -2,16 +2,12 @@
 
 #include "CliReport.h"
 #include "ExitCodes.h"
-#include "ItemTransfer.h"
-#include "storage/RecoveryFolder.h"
 
 namespace quillby::cli
 {
 DeleteCommand::DeleteCommand()
     : ItemCommand ("delete", "delete project|chordset ID [--device PATH]",
-                   "Deletes an item from the device, after keeping a copy of it where the window keeps\n"
-                   "its own (the ABOUT page lists them); without a copy nothing is deleted. The\n"
-                   "project in use on the device cannot be deleted.")
+                   "Deletes an item from the device. The project in use on the device cannot be deleted.")
 {
 }
 
@@ -32,19 +28,6 @@ int DeleteCommand::runOnDevice (DeviceSession& session)
         exit != kExitOk)
         return exit;
     const auto itemName = nameOnDevice (kind, number).value_or (juce::String());
-
-    // A copy first: no copy, no delete.
-    const auto recovery = RecoveryFolder::location();
-    const auto notKept = [&] (const juce::String& why) {
-        return failuretext::forRefusal (failuretext::Refusal::copyNotKept, failuretext::Action::remove, kind, why).commandLine.toStdString();
-    };
-    if (! recovery.isDirectory() && ! recovery.createDirectory())
-        return fail (kExitOutputNotWritten, operation + ": " + notKept ("the folder " + recovery.getFullPathName() + " cannot be created"));
-    juce::File kept;
-    if (const int exit = ItemTransfer::importItem (session, kind, number, itemName, recovery, kept); exit != kExitOk)
-        return fail (exit, operation + ": " + notKept ("see above"));
-    RecoveryFolder::keepNewest();
-    report ("kept a copy in " + kept.getFullPathName().toStdString());
 
     auto& requests = session.requests();
     const auto event = session.run (
