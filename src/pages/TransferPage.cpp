@@ -1,6 +1,5 @@
 #include "TransferPage.h"
 
-#include "AppProgressWindow.h"
 #include "ComponentCallTask.h"
 #include "FlashingMessage.h"
 #include "PageKeys.h"
@@ -564,10 +563,16 @@ void TransferPage::openStepsWindow (const juce::String& windowTitle, std::functi
     sources.progress = [progress = watch.progress] { return progress->load(); };
     sources.status = std::move (status);
     sources.finished = &finished;
+    launchWindow (windowTitle, std::move (sources), &TransferController::cancelKeptCopy);
+}
+
+void TransferPage::launchWindow (const juce::String& windowTitle, AppProgressWindow::Sources sources,
+                                 void (TransferController::*onCancel)())
+{
     juce::Component::SafePointer<TransferPage> self (this);
-    sources.cancel = [self] {
+    sources.cancel = [self, onCancel] {
         if (auto* page = self.getComponent())
-            page->controller.cancelKeptCopy();
+            (page->controller.*onCancel)();
     };
     // The window deletes itself when it ends.
     (new AppProgressWindow (windowTitle, true, std::move (sources)))->launch();
@@ -593,13 +598,7 @@ void TransferPage::openBatchWindow (const juce::String& windowTitle, std::shared
     sources.progress = [batch, progress = watch.progress] { return batch->progress (progress->load()); };
     sources.status = [batch] { return batch->status(); };
     sources.finished = &finished;
-    juce::Component::SafePointer<TransferPage> self (this);
-    sources.cancel = [self] {
-        if (auto* page = self.getComponent())
-            page->controller.cancelBatch();
-    };
-    // The window deletes itself when it ends.
-    (new AppProgressWindow (windowTitle, true, std::move (sources)))->launch();
+    launchWindow (windowTitle, std::move (sources), &TransferController::cancelBatch);
 }
 
 bool TransferPage::ListKeys::keyPressed (const juce::KeyPress& key, juce::Component*)

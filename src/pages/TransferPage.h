@@ -16,6 +16,7 @@
 
 #include "AppArrowButton.h"
 #include "AppImageButton.h"
+#include "AppProgressWindow.h"
 #include "ComponentCallTask.h"
 #include "KeyboardFocusMark.h"
 #include "NameCollisionDialog.h"
@@ -176,6 +177,8 @@ private:
     void askNameCollision (const juce::String& name, bool moreFollow) override;
     void askDeleteForGood (const juce::Array<juce::File>& files, const juce::String& reason) override;
     void openStepsWindow (const juce::String& title, std::function<juce::String()> status, std::atomic<bool>& finished) override;
+    /** A progress window over 'sources' whose Cancel calls the controller's 'onCancel'. */
+    void launchWindow (const juce::String& title, AppProgressWindow::Sources sources, void (TransferController::*onCancel)());
 
     /** RENAME acts on one item: it is off while two or more are selected. */
     void updateButtonsForSelection();
