@@ -11,6 +11,7 @@
 #include "ProjectView.h"
 #include "TransferPage.h"
 #include "ViewDispatcher.h"
+#include "storage/AppPreferences.h"
 #include "storage/TransferHistory.h"
 
 namespace
@@ -24,10 +25,22 @@ const juce::Rectangle<int> kManualButtonArea { 40, 40, 65, 30 };
 const juce::Rectangle<int> kRecoveredArea { 370, 30, 430, 185 };
 const juce::Rectangle<int> kHistoryTitleArea { 370, 222, 430, 20 };
 const juce::Rectangle<int> kHistoryArea { 370, 244, 430, 88 };
+const juce::Rectangle<int> kBackUpButtonArea { 40, 150, 150, 28 };
+const juce::Rectangle<int> kRestoreButtonArea { 200, 150, 110, 28 };
+const juce::Rectangle<int> kBackupFolderTitleArea { 40, 188, 300, 18 };
+const juce::Rectangle<int> kBackupFolderArea { 40, 206, 310, 36 };
+const juce::Rectangle<int> kBackupFolderButtonArea { 40, 246, 170, 26 };
 constexpr int kHistoryLines = 30;
 } // namespace
 
-SettingView::SettingView() : View (juce::Identifier (kViewId))
+SettingView::SettingView()
+    : View (juce::Identifier (kViewId)),
+      backupAndRestore ([this] {
+          auto* projects = transferPage (true);
+          auto* chordsets = transferPage (false);
+          return std::pair<TransferController*, TransferController*> (projects != nullptr ? &projects->getController() : nullptr,
+                                                                      chordsets != nullptr ? &chordsets->getController() : nullptr);
+      })
 {
     setLookAndFeel (&lookAndFeel);
     manualButton.addListener (this);
@@ -39,6 +52,20 @@ SettingView::SettingView() : View (juce::Identifier (kViewId))
     recovered.onSave = [this] (const juce::Array<juce::File>& files, bool projects) {
         handToTransferPage (projects, [files] (TransferPage& page) { page.copyIntoDataFolder (files); });
     };
+    for (auto* button : { &backUpButton, &restoreButton, &backupFolderButton })
+    {
+        button->addListener (this);
+        addAndMakeVisible (button);
+    }
+    backupFolderLabel.setFont (juce::Font (13.0f));
+    backupFolderLabel.setJustificationType (juce::Justification::topLeft);
+    backupFolderLabel.setMinimumHorizontalScale (1.0f);
+    addAndMakeVisible (backupFolderLabel);
+    backupAndRestore.onChanged = [this] {
+        showBackupFolder();
+        refreshRecords();
+    };
+    showBackupFolder();
     historyText.setMultiLine (true, false);
     historyText.setReadOnly (true);
     historyText.setScrollbarsShown (true);
@@ -51,6 +78,8 @@ SettingView::SettingView() : View (juce::Identifier (kViewId))
 SettingView::~SettingView()
 {
     manualButton.removeListener (this);
+    for (auto* button : { &backUpButton, &restoreButton, &backupFolderButton })
+        button->removeListener (this);
     setLookAndFeel (nullptr);
 }
 
@@ -78,6 +107,8 @@ void SettingView::paint (juce::Graphics& g)
     g.drawText ("Version", kVersionLabelArea, juce::Justification::centredLeft);
     g.drawText (kVersionText, kVersionTextArea, juce::Justification::centredLeft);
     g.drawText ("History", kHistoryTitleArea, juce::Justification::centredLeft);
+    g.setFont (juce::Font (13.0f, juce::Font::plain));
+    g.drawText ("Backups go into:", kBackupFolderTitleArea, juce::Justification::centredLeft);
 }
 
 void SettingView::resized()
@@ -85,6 +116,30 @@ void SettingView::resized()
     manualButton.setBounds (kManualButtonArea);
     recovered.setBounds (kRecoveredArea);
     historyText.setBounds (kHistoryArea);
+    backUpButton.setBounds (kBackUpButtonArea);
+    restoreButton.setBounds (kRestoreButtonArea);
+    backupFolderLabel.setBounds (kBackupFolderArea);
+    backupFolderButton.setBounds (kBackupFolderButtonArea);
+}
+
+void SettingView::showBackupFolder()
+{
+    const auto folder = AppPreferences::backupFolder();
+    backupFolderLabel.setText (folder == juce::File() ? juce::String ("(not chosen yet: the first backup asks)") : folder.getFullPathName(),
+                               juce::dontSendNotification);
+    backupFolderLabel.setTooltip (backupFolderLabel.getText());
+}
+
+TransferPage* SettingView::transferPage (bool projects) const
+{
+    auto* pages = getDispatcher();
+    if (pages == nullptr)
+        return nullptr;
+    const juce::Identifier wanted (projects ? ProjectView::kViewId : ChordsetView::kViewId);
+    for (int i = 0; i < pages->getNumViews(); ++i)
+        if (auto* view = pages->getView (i); view != nullptr && view->getViewId() == wanted)
+            return dynamic_cast<TransferPage*> (view);
+    return nullptr;
 }
 
 void SettingView::refreshRecords()
@@ -132,4 +187,10 @@ void SettingView::buttonClicked (juce::Button* button)
 {
     if (button == &manualButton)
         openManual();
+    else if (button == &backUpButton)
+        backupAndRestore.backUp();
+    else if (button == &restoreButton)
+        backupAndRestore.restore();
+    else if (button == &backupFolderButton)
+        backupAndRestore.chooseBackupFolder();
 }

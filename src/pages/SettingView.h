@@ -2,11 +2,15 @@
 // The page behind the "ABOUT" tab: the program's version and the "Manual" button, which
 // opens the user manual installed beside the program in the desktop's PDF viewer; the
 // device items kept before they were deleted, which the PROJECT and CHORDSET pages send
-// back or save; and the last lines of the history of transfers. The page itself talks to
-// no device. Message thread only.
+// back or save; the last lines of the history of transfers; and "Back Up Quillby..." and
+// "Restore...", whose own windows talk to the device through the transfer pages. The page
+// itself talks to no device. Message thread only.
+#include "BackupAndRestore.h"
 #include "RecoveredItemsBox.h"
 #include "SettingViewLookAndFeel.h"
 #include "View.h"
+
+class TransferPage;
 
 class SettingView : public View,
                     public juce::Button::Listener
@@ -34,11 +38,20 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     RecoveredItemsBox& getRecoveredItems() noexcept { return recovered; }
+    BackupAndRestore& getBackupAndRestore() noexcept { return backupAndRestore; }
+    juce::Button& getBackUpButton() noexcept { return backUpButton; }
+    juce::Button& getRestoreButton() noexcept { return restoreButton; }
+    juce::Button& getBackupFolderButton() noexcept { return backupFolderButton; }
+    /** The folder backups go into, as the page shows it. */
+    juce::String backupFolderText() const { return backupFolderLabel.getText(); }
     juce::TextEditor& getHistoryText() noexcept { return historyText; }
     /** Reads the kept copies and the history again (each time the page is shown). */
     void refreshRecords();
 
 private:
+    /** The PROJECT and CHORDSET pages, or null where one is missing. */
+    TransferPage* transferPage (bool projects) const;
+    void showBackupFolder();
     /** Shows the page of the kind and hands the files to it. */
     void handToTransferPage (bool projects, const std::function<void (class TransferPage&)>& action);
 
@@ -46,6 +59,11 @@ private:
     SettingViewLookAndFeel lookAndFeel;
     juce::TextButton manualButton { "Manual" }; // name and label
     RecoveredItemsBox recovered;
+    juce::TextButton backUpButton { "Back Up Quillby..." };
+    juce::TextButton restoreButton { "Restore..." };
+    juce::TextButton backupFolderButton { "Change Backup Folder..." };
+    juce::Label backupFolderLabel;
+    BackupAndRestore backupAndRestore;
     juce::TextEditor historyText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingView)

@@ -91,6 +91,8 @@ public:
     const juce::Label& getCounterLabel() const noexcept { return counterLabel; }
     const TransferKind& getKind() const noexcept { return kind; }
     const TransferController& getController() const noexcept { return controller; }
+    /** For the ABOUT page's backup and restore, which run through this page's checks. */
+    TransferController& getController() noexcept { return controller; }
 
     // Drag and drop: rows from one list onto the other move them as the arrows do; files
     // from the desktop onto the computer list are copied into the data directory, onto the

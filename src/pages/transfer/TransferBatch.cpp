@@ -182,11 +182,16 @@ double TransferBatch::progress (double currentItemProgress) const noexcept
     return juce::jlimit (0.0, 1.0, (index + juce::jlimit (0.0, 1.0, currentItemProgress)) / items.size());
 }
 
-juce::String TransferBatch::status() const
+juce::String TransferBatch::currentItemName() const
 {
     const juce::ScopedLock sl (statusLock);
+    return currentName;
+}
+
+juce::String TransferBatch::status() const
+{
     return juce::String (verbing (job)) + " " + juce::String (juce::jmax (0, current.load()) + 1) + " of "
-           + juce::String (items.size()) + ": " + currentName;
+           + juce::String (items.size()) + ": " + currentItemName();
 }
 
 juce::String TransferBatch::summaryTitle() const

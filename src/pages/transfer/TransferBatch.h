@@ -99,6 +99,12 @@ public:
 
     /** 0 to 1 over the whole batch; the current item's share from the request layer. */
     double progress (double currentItemProgress) const noexcept;
+    /** The item asked for now (or last), counted from 0; -1 before the first. Any thread. */
+    int currentIndex() const noexcept { return current.load(); }
+    /** That item; the batch's owner's thread. */
+    const Item& currentItem() const { return items.getReference (juce::jlimit (0, items.size() - 1, current.load())); }
+    /** The name of that item. Any thread. */
+    juce::String currentItemName() const;
     /** "Importing 3 of 7: HOUSE 124". */
     juce::String status() const;
     /** The box at the end: what was done, skipped and failed, one line per item. */

@@ -9,6 +9,8 @@
 #include "storage/RecoveryFolder.h"
 #include "storage/TransferHistory.h"
 
+#include <utility>
+
 using failuretext::Action;
 using failuretext::Refusal;
 using failuretext::Request;
@@ -244,10 +246,19 @@ juce::String TransferController::batchRefusal (TransferBatch::Job job, const Tra
 bool TransferController::startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder,
                                      bool askOnTakenName)
 {
+    BatchOptions options;
+    options.folder = folder;
+    options.askOnTakenName = askOnTakenName;
+    return startBatch (job, std::move (items), std::move (options));
+}
+
+bool TransferController::startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, BatchOptions options)
+{
     if (batchRunning() || items.isEmpty())
         return false;
-    importFolder = folder;
-    askOnTakenName = askOnTakenName && job == TransferBatch::Job::exportFiles;
+    importFolder = options.folder;
+    const bool askOnTakenName = options.askOnTakenName && job == TransferBatch::Job::exportFiles;
+    batchOptions = std::move (options);
     TransferBatch::Steps steps;
     steps.refusal = [this, job, askOnTakenName] (const TransferBatch::Item& item) { return batchRefusal (job, item, askOnTakenName); };
     steps.request = [this, job] (const TransferBatch::Item& item, TransferBatch::Collision how) -> juce::String {
@@ -279,7 +290,7 @@ bool TransferController::startBatch (TransferBatch::Job job, juce::Array<Transfe
     batch = std::make_shared<TransferBatch> (job, itemRules, std::move (items), std::move (steps));
     batch->onEnded = [this] { batchEnded(); };
     batchFinished = false;
-    if (display != nullptr)
+    if (display != nullptr && batchOptions.onEnded == nullptr)
         display->openBatchWindow (batch->summaryTitle(), batch, batchFinished);
     batch->start();
     return true;
@@ -447,13 +458,18 @@ void TransferController::batchEnded()
     const auto summary = batch->summary();
     const bool devicesChanged = batch->getJob() != TransferBatch::Job::import;
     running.clear();
+    const auto ownerEnded = std::exchange (batchOptions.onEnded, nullptr);
+    batchOptions = {};
     if (display != nullptr)
     {
         if (devicesChanged)
             display->deviceItemsChanged();
         display->computerFilesChanged();
-        display->showWarning (title, summary);
+        if (ownerEnded == nullptr)
+            display->showWarning (title, summary);
     }
+    if (ownerEnded != nullptr)
+        ownerEnded (*batch);
 }
 
 bool TransferController::checkDroppedFiles (const juce::Array<juce::File>& files)
@@ -510,8 +526,24 @@ bool TransferController::exportFiles (const juce::Array<juce::File>& files, bool
 }
 
 //==============================================================================
+bool TransferController::listThen (std::function<void (bool listed)> then)
+{
+    if (whenListed != nullptr || ! ops->isConnected())
+        return false;
+    whenListed = std::move (then);
+    ops->requestInfo();
+    return true;
+}
+
+void TransferController::endListing (bool listed)
+{
+    if (auto then = std::exchange (whenListed, nullptr))
+        then (listed);
+}
+
 void TransferController::infoResponsed (int code, bool changed)
 {
+    endListing (code == resultcode::kSuccess);
     if (code != resultcode::kSuccess)
     {
         showAnswer (Request::info, code);
@@ -550,6 +582,16 @@ void TransferController::importResponsed (int code)
     // folder have recovered since, the words of the code stand alone.
     const auto folder = keptCopyDelete ? recoveryFolder : importFolder;
     const auto cause = code == resultcode::kDataNotWritable ? ops->problemWritingImport (folder) : juce::String();
+    // A batch's owner may find the file the device finished unfit (a backup reads it back).
+    const auto unfit = code == resultcode::kSuccess && ! keptCopyDelete && batchRunning() && batchOptions.checkImported != nullptr
+                           ? batchOptions.checkImported (batch->currentItem())
+                           : juce::String();
+    if (unfit.isNotEmpty())
+    {
+        recordOutcome (-1, unfit);
+        batchTook (-1, unfit);
+        return;
+    }
     recordOutcome (code, answerWords (Request::import, code, cause));
     if (keptCopyDelete && keptCopyDelete->copying)
     {
@@ -641,6 +683,8 @@ void TransferController::linkErrorOccurred (std::uint8_t dataType, int linkResul
     // A running transfer stays marked when the error came from an unplug: the user is told
     // that too once the connection is seen gone. Any other link error has ended it.
     const auto kind = HidDeviceManager::failureKindOf (static_cast<HidDeviceManager::eResult> (linkResult));
+    if (dataType == itemRules.infoDataType)
+        endListing (false);
     if (isTransferDataType (dataType) && kind != HidDeviceManager::FailureKind::deviceGone)
         running.clear();
     const auto text = failuretext::forLinkError (dataType, linkResult);
@@ -696,7 +740,10 @@ bool TransferController::isTransferDataType (std::uint8_t dataType) const noexce
 void TransferController::connectionChanged (bool connected)
 {
     if (! connected)
+    {
         recordOutcome (-1, "Quillby is no longer connected");
+        endListing (false);
+    }
     if (! connected && keptCopyDelete && ! batchRunning())
     {
         // Whatever stage it was in, nothing was deleted that the user was not told of.
@@ -730,13 +777,13 @@ void TransferController::connectionChanged (bool connected)
 //==============================================================================
 void TransferController::askImport (int id, const juce::String& name, const juce::File& folder)
 {
-    noted = Noted { "import", id, name, folder };
+    noted = Noted { keptCopyDelete ? juce::String ("import") : historyWord ("import"), id, name, folder };
     ops->requestImport (static_cast<std::uint8_t> (id), name, folder);
 }
 
 void TransferController::askExport (const juce::File& file, const juce::File& recorded, const juce::String& name, int patternCount)
 {
-    noted = Noted { "export", -1, name, recorded };
+    noted = Noted { historyWord ("export"), -1, name, recorded };
     ops->requestQueryExport (file, patternCount);
 }
 
@@ -761,7 +808,12 @@ void TransferController::recordOutcome (int code, const juce::String& words)
     record (n.action, n.slot, n.name, n.file, code == resultcode::kSuccess ? juce::String ("done") : words);
 }
 
-void TransferController::record (const char* action, int slot, const juce::String& name, const juce::File& file,
+juce::String TransferController::historyWord (const char* own) const
+{
+    return batchRunning() && batchOptions.historyAction.isNotEmpty() ? batchOptions.historyAction : juce::String (own);
+}
+
+void TransferController::record (const juce::String& action, int slot, const juce::String& name, const juce::File& file,
                                  const juce::String& result) const
 {
     TransferHistory::add ({ action, itemRules.commandLineWord, name, slot, file.getFullPathName(), result });

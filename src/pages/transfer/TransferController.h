@@ -114,6 +114,27 @@ public:
         skips the item with the single export's refusal. */
     bool startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, const juce::File& folder = {},
                      bool askOnTakenName = false);
+
+    /** A batch that another owner runs (a backup, a restore): that owner shows the window
+        and the summary, and may check each file an import wrote. */
+    struct BatchOptions
+    {
+        juce::File folder;           ///< where an import goes
+        bool askOnTakenName = false; ///< an export asks about a name the device has already
+        /** The history's word for each item ("backup", "restore"); empty: the job's own. */
+        juce::String historyAction;
+        /** After an import the device finished: what is wrong with what it wrote (the item
+            then failed), or empty. Null: taken as it is. */
+        std::function<juce::String (const TransferBatch::Item&)> checkImported;
+        /** Called when the batch has ended, in place of the controller's window and summary. */
+        std::function<void (const TransferBatch&)> onEnded;
+    };
+    bool startBatch (TransferBatch::Job job, juce::Array<TransferBatch::Item> items, BatchOptions options);
+    /** The batch running now or last, shared with a window that reads it; null before the first. */
+    std::shared_ptr<const TransferBatch> sharedBatch() const noexcept { return batch; }
+    /** Asks the device for the kind's list; 'then' runs once, with true when the list came.
+        False (and 'then' is not called) while another ask waits or without a device. */
+    bool listThen (std::function<void (bool listed)> then);
     /** The batch running now, or null. */
     const TransferBatch* currentBatch() const noexcept { return batchRunning() ? batch.get() : nullptr; }
     bool batchRunning() const noexcept { return batch != nullptr && batch->isRunning(); }
@@ -178,6 +199,10 @@ private:
     /** The number of the device's item of that name; -1: none. */
     int deviceIdOf (const juce::String& name) const;
 
+    /** The history's word for a request of a batch run by another owner, else 'own'. */
+    juce::String historyWord (const char* own) const;
+    void endListing (bool listed);
+
     // The requests, each noted for the history first. 'recorded' is the file the user knows
     // (the copy sent under a free name is not).
     void askImport (int id, const juce::String& name, const juce::File& folder);
@@ -186,7 +211,7 @@ private:
     void askDelete (int id, const juce::String& name);
     /** Writes the outcome of the request noted last into the history, once. */
     void recordOutcome (int code, const juce::String& words);
-    void record (const char* action, int slot, const juce::String& name, const juce::File& file, const juce::String& result) const;
+    void record (const juce::String& action, int slot, const juce::String& name, const juce::File& file, const juce::String& result) const;
 
     /** Starts a delete that first imports the item into the recovery folder; the words of
         why no copy can be made, else empty (then the copy has been asked for). */
@@ -239,7 +264,7 @@ private:
     // The request asked last, for the history.
     struct Noted
     {
-        const char* action = "";
+        juce::String action;
         int slot = -1;
         juce::String name;
         juce::File file;
@@ -249,4 +274,6 @@ private:
     // Shared with the batch's window, whose poll thread may still read it after it ended.
     std::shared_ptr<TransferBatch> batch;
     std::atomic<bool> batchFinished { false };
+    BatchOptions batchOptions;
+    std::function<void (bool)> whenListed;
 };

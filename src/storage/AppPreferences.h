@@ -1,0 +1,21 @@
+#pragma once
+// The user's choices that are not the data directory: where backups go, for now. Kept as
+// JSON in "preferences.json" in the settings folder, written through a temporary file at
+// each change, so a crash never leaves half a file. Any thread (one lock).
+#include <juce_core/juce_core.h>
+
+struct AppPreferences
+{
+    /** The folder backups go into; File() until the user chose one. */
+    static juce::File backupFolder();
+    static void setBackupFolder (const juce::File& folder);
+
+    /** The file, in the settings folder unless a test points elsewhere. */
+    static juce::File location();
+    /** For tests: where the file is (File() goes back to the settings folder). */
+    static void useLocation (const juce::File& file);
+
+private:
+    static juce::String get (const juce::String& key);
+    static void set (const juce::String& key, const juce::String& value);
+};
