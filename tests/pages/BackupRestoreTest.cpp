@@ -356,10 +356,19 @@ struct BackupFault
     const char* what;
     std::function<void (quillby::sim::SimDevice&)> apply; ///< set when the second item begins
     const char* why;                                       ///< in the box
+    bool userCancels = false; ///< the progress window's Cancel, once the fault is on
 };
 
 class BackupFaultTest : public BackupRestoreTest, public ::testing::WithParamInterface<BackupFault>
 {
+protected:
+    static EngineTimingValues shortAnswerWait()
+    {
+        auto t = testEngineTimings();
+        t.answerWaitMs = 2000; // a silent device is given up on soon
+        return t;
+    }
+    ScopedTimings<EngineTimingValues> answerWait { shortAnswerWait() };
 };
 
 TEST_P (BackupFaultTest, LeavesOnlyWholeFilesAndSaysSo)
@@ -376,6 +385,14 @@ TEST_P (BackupFaultTest, LeavesOnlyWholeFilesAndSaysSo)
     // The fault comes once a few items are saved, while one is under way.
     ASSERT_TRUE (pumpUntil ([&] { return deviceLog.count ("-> 0x03") >= 3; }, kTransferMs));
     GetParam().apply (*device);
+    if (GetParam().userCancels)
+    {
+        // A device that has gone quiet is waited for; the user gives up on it.
+        ASSERT_TRUE (pumpUntil ([this] { return deviceLog.count ("silent") > 0; }, kTransferMs));
+        auto* progress = progressWindow();
+        ASSERT_NE (progress, nullptr);
+        pressAlertButton (progress, "Cancel");
+    }
     auto* box = waitForAlert (DeviceBackup::kTitle, kTransferMs);
     ASSERT_NE (box, nullptr);
     const auto text = alertText (box);
@@ -401,6 +418,6 @@ TEST_P (BackupFaultTest, LeavesOnlyWholeFilesAndSaysSo)
 INSTANTIATE_TEST_SUITE_P (
     Faults, BackupFaultTest,
     ::testing::Values (BackupFault { "refusal", [] (quillby::sim::SimDevice& d) { d.faults().refuseNthRequestOf (0x03, 1); }, "could not be saved" },
-                       BackupFault { "silence", [] (quillby::sim::SimDevice& d) { d.faults().setSilenceAfterPackets (2); }, "" },
+                       BackupFault { "silence", [] (quillby::sim::SimDevice& d) { d.faults().setSilenceAfterPackets (2); }, "it was cancelled", true },
                        BackupFault { "unplug", [] (quillby::sim::SimDevice& d) { d.stop(); }, "Quillby is no longer connected" }),
     [] (const ::testing::TestParamInfo<BackupFault>& fault) { return std::string (fault.param.what); });
