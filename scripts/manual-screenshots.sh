@@ -36,7 +36,9 @@ trap cleanup EXIT
 
 # A home of its own: the pictures show the default data directory, empty of files.
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
-mkdir -p "$HOME"
+mkdir -p "$HOME/Backups" "$XDG_CONFIG_HOME/KAVRIN/Quillby Manager"
+# Backups go into ~/Backups, as if chosen before (the first backup asks otherwise).
+printf '{"backupFolder": "%s"}\n' "$HOME/Backups" > "$XDG_CONFIG_HOME/KAVRIN/Quillby Manager/preferences.json"
 
 . scripts/wait-for.sh
 
@@ -79,3 +81,27 @@ shoot 0 project-page
 shoot 1 chordset-page
 shoot 2 pattern-page
 shoot 3 about-page
+
+# A backup from the ABOUT page (its button at 125, 205 in the window), its box at the end,
+# then "Restore..." (265, 205): the folder chooser lists the backup, which is picked and
+# opened, and the restore window shows it beside the Quillby.
+xdotool mousemove --window "$WINDOW" 125 205 click 1
+wait_for 120 bash -c 'ls "$0"/Quillby\ Backup\ */manifest.json > /dev/null 2>&1 && grep -q "\"complete\": true" "$0"/Quillby\ Backup\ */manifest.json' "$HOME/Backups"
+sleep 2
+import -window root "$WORK/box.png"
+convert "$WORK/box.png" -crop 900x470+190+120 "$OUT/backup-done.png"
+echo "wrote $OUT/backup-done.png"
+xdotool key Return
+sleep 1
+xdotool mousemove --window "$WINDOW" 265 205 click 1
+wait_for 30 xdotool search --name "Choose a backup to restore" > /dev/null
+CHOOSER=$(xdotool search --name "Choose a backup to restore" | head -1)
+sleep 1
+xdotool mousemove --window "$CHOOSER" 160 87 click 1   # the backup's row
+sleep 0.5
+xdotool mousemove --window "$CHOOSER" 543 474 click 1  # Open
+wait_for 30 xdotool search --name "^Restore$" > /dev/null
+RESTORE=$(xdotool search --name "^Restore$" | head -1)
+sleep 2
+import -window "$RESTORE" "$OUT/restore-window.png"
+echo "wrote $OUT/restore-window.png"

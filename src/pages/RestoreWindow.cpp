@@ -32,10 +32,10 @@ public:
         auto& header = table.getHeader();
         header.addColumn ("Send", Column::tick, 44, 44, 44, juce::TableHeaderComponent::notResizableOrSortable);
         header.addColumn ("Kind", Column::kind, 72);
-        header.addColumn ("Name", Column::name, 150);
-        header.addColumn ("In the backup", Column::inBackup, 150);
-        header.addColumn ("On Quillby", Column::onDevice, 150);
-        header.addColumn ("Compared", Column::compared, 170);
+        header.addColumn ("Name", Column::name, 140);
+        header.addColumn ("In the backup", Column::inBackup, 180);
+        header.addColumn ("On Quillby", Column::onDevice, 180);
+        header.addColumn ("Compared", Column::compared, 150);
         table.setMultipleSelectionEnabled (true);
         table.setRowHeight (22);
         addAndMakeVisible (table);
@@ -45,7 +45,7 @@ public:
         addAndMakeVisible (sendButton);
         addAndMakeVisible (cancelButton);
         updateSendButton();
-        setSize (760, 420);
+        setSize (820, 420);
     }
 
     void resized() override

@@ -59,6 +59,7 @@ SettingView::SettingView()
     }
     backupFolderLabel.setFont (juce::Font (13.0f));
     backupFolderLabel.setJustificationType (juce::Justification::topLeft);
+    backupFolderLabel.setBorderSize ({});
     backupFolderLabel.setMinimumHorizontalScale (1.0f);
     addAndMakeVisible (backupFolderLabel);
     backupAndRestore.onChanged = [this] {

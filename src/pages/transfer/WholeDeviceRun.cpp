@@ -10,15 +10,20 @@ bool WholeDeviceRun::start (std::vector<Stage> newStages)
         return false;
     stages = std::move (newStages);
     stages.erase (std::remove_if (stages.begin(), stages.end(), [] (const Stage& s) { return s.items.isEmpty(); }), stages.end());
-    totalItems = 0;
+    int total = 0;
     for (const auto& stage : stages)
     {
         if (stage.controller == nullptr || stage.controller->batchRunning())
             return false;
-        totalItems += stage.items.size();
+        total += stage.items.size();
     }
-    if (totalItems == 0)
+    if (total == 0)
         return false;
+    {
+        // A progress window may be reading already.
+        const juce::ScopedLock sl (batchLock);
+        totalItems = total;
+    }
     stageIndex = 0;
     running = true;
     finished = false;

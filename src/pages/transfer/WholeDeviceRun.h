@@ -65,7 +65,6 @@ private:
     const juce::String verbing;
     std::vector<Stage> stages;
     size_t stageIndex = 0;
-    int totalItems = 0;
     bool running = false;
     bool cancelRequested = false;
     bool deviceGone = false;
@@ -76,4 +75,5 @@ private:
     mutable juce::CriticalSection batchLock;
     std::shared_ptr<const TransferBatch> batch;
     int itemsBefore = 0; ///< of the stages before the current one
+    int totalItems = 0;  ///< written under the lock; read without it on the run's own thread
 };
