@@ -8,10 +8,23 @@
 #include "SimFixture.h"
 #include "TestTimings.h"
 #include "devicelink/requests/HidSequenceManager.h"
+#include "pattern/midi/PatternPreview.h"
 #include "pattern/page/PatternView.h"
+
+namespace pattern
+{
+/** How a failed comparison names a note. */
+inline void PrintTo (const PreviewNote& n, std::ostream* out)
+{
+    *out << "{" << n.start << ".." << n.end << " note " << n.note << " v" << n.velocity << "}";
+}
+} // namespace pattern
 
 namespace quillby::test
 {
+/** The notes of a MIDI file as a reader pairs them, in the preview's terms and order. */
+std::vector<pattern::PreviewNote> notesOfMidiFile (const juce::File& file);
+
 class PatternPageFixture : public SimFixture
 {
 protected:
@@ -23,7 +36,7 @@ protected:
     /** Changes the device's current pattern image before it starts. */
     void editPatternImage (const std::function<void (Bytes&)>& edit);
     /** Engine and request layer in the application's order, then the page; waits until the
-        page shows a connected device when one is running. */
+        page shows a connected device and the preview it fetched, when one is running. */
     void openPage();
 
     PatternDataComponent& page() { return view->getDataComponent(); }
@@ -34,8 +47,13 @@ protected:
     void releaseIcon();
     void rightClick (juce::Component& on);
 
-    /** The device-side requests for the current pattern seen so far. */
-    int patternRequestsSeen() const { return deviceLog.count ("pattern block, version"); }
+    /** The device-side requests for the current pattern since the page's first preview came. */
+    int patternRequestsSeen() const { return deviceLog.count ("pattern block, version") - patternRequestsBeforeUse; }
+    /** Waits until the preview's fetch has come back, drawn or failed. */
+    bool previewSettled (int timeoutMs = 60000);
+    /** A left click on the preview, away from its refresh mark. */
+    void clickPreview();
+
     /** The text of the open message box, or empty when none is open (the first one is closed). */
     juce::String takeAlertText();
     /** Waits for a message box and answers its text ("no box" after the limit). */
@@ -64,6 +82,7 @@ protected:
     std::function<void()> dragFinished;
 
 private:
+    int patternRequestsBeforeUse = 0;
     juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> position, juce::ModifierKeys mods) const;
 };
 
