@@ -86,15 +86,33 @@ private:
     juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> position, juce::ModifierKeys mods) const;
 };
 
-/** File dialogs that answer with the file the test put in. */
+/** File dialogs that answer with the file the test put in, and note where each started. */
 class ChosenFileDialogs : public PatternFileDialogs
 {
 public:
-    explicit ChosenFileDialogs (juce::File answer) : file (std::move (answer)) {}
-    void chooseFileToSave (const juce::File&, Chosen chosen) override { chosen (file); }
-    void chooseMidiFileToSend (Chosen chosen) override { chosen (file); }
+    explicit ChosenFileDialogs (juce::File answer, juce::StringArray* startedIn = nullptr)
+        : file (std::move (answer)), starts (startedIn)
+    {
+    }
+    void chooseFileToSave (const juce::File& suggestion, Chosen chosen) override
+    {
+        note (suggestion.getParentDirectory());
+        chosen (file);
+    }
+    void chooseMidiFileToSend (const juce::File& startFolder, Chosen chosen) override
+    {
+        note (startFolder);
+        chosen (file);
+    }
 
 private:
+    void note (const juce::File& folder)
+    {
+        if (starts != nullptr)
+            starts->add (folder.getFullPathName());
+    }
+
     juce::File file;
+    juce::StringArray* starts;
 };
 } // namespace quillby::test

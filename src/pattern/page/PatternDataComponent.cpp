@@ -1,9 +1,9 @@
 #include "PatternDataComponent.h"
 
+#include "LastUsedFolder.h"
 #include "PatternPageTexts.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/Log.h"
-#include "infra/UserFolders.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ResourceImage.h"
 #include "pages/ShowWarning.h"
@@ -308,8 +308,10 @@ void PatternDataComponent::saveCurrentPatternAsMidiFile()
     if (! isEnabled() || saveTarget != juce::File())
         return;
     juce::Component::SafePointer<PatternDataComponent> self (this);
-    const auto suggestion = infra::userProfileFolder().getChildFile ("pattern.mid");
+    const auto suggestion = lastusedfolder::startFolder().getChildFile ("pattern.mid");
     fileDialogs->chooseFileToSave (suggestion, [self] (const juce::File& chosen) {
+        if (chosen != juce::File())
+            lastusedfolder::remember (chosen.getParentDirectory());
         if (self == nullptr || chosen == juce::File() || ! self->isEnabled())
             return;
         self->saveTarget = chosen.hasFileExtension (kMidiSuffix) ? chosen : chosen.withFileExtension (kMidiSuffix);
@@ -358,7 +360,9 @@ void PatternDataComponent::sendMidiFileToDevice()
     if (! isEnabled())
         return;
     juce::Component::SafePointer<PatternDataComponent> self (this);
-    fileDialogs->chooseMidiFileToSend ([self] (const juce::File& chosen) {
+    fileDialogs->chooseMidiFileToSend (lastusedfolder::startFolder(), [self] (const juce::File& chosen) {
+        if (chosen != juce::File())
+            lastusedfolder::remember (chosen.getParentDirectory());
         if (self != nullptr && chosen != juce::File())
             self->fileDropArea->offerFile (chosen);
     });
