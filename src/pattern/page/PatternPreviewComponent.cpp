@@ -25,6 +25,8 @@ constexpr int kBarNumberHeight = 14;
 /** Lines closer together than this are left out: they would only grey the roll. */
 constexpr float kNarrowestBeat = 4.0f;
 constexpr float kNarrowestBar = 2.0f;
+/** Notes smaller than this either way are filled only: an edge would hide their shade. */
+constexpr float kNarrowestOutlined = 4.0f;
 
 /** A circle of arrow: the usual sign for "fetch again". */
 juce::Path refreshPath()
@@ -133,9 +135,15 @@ void PatternPreviewComponent::paint (juce::Graphics& g)
             const auto box = patternpreview::noteBounds (note, *preview, range, roll);
             if (box.isEmpty())
                 continue;
-            const auto colour = patternpreview::noteColour (note.velocity);
-            g.setColour (enabled ? colour : colour.withSaturation (0.0f));
+            const auto colour = enabled ? patternpreview::noteColour (note.velocity) : patternpreview::noteColour (note.velocity).withSaturation (0.0f);
+            g.setColour (colour);
             g.fillRect (box);
+            // Where there is room, an edge tells a note from its neighbour of the same pitch.
+            if (box.getWidth() >= kNarrowestOutlined && box.getHeight() >= kNarrowestOutlined)
+            {
+                g.setColour (colour.darker (0.6f));
+                g.drawRect (box, 1.0f);
+            }
         }
     }
 
