@@ -1,5 +1,6 @@
 // How long a pattern export's engine run takes, and how many allocations it makes
-// (the recorder's events should be the only ones: none per tick).
+// (the recorder's events should be the only ones: none per tick); and how long the
+// PATTERN page's preview of a received block takes, from the block to the notes drawn.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,10 +12,14 @@
 #include "pattern/engine/PatternEffects.h"
 #include "pattern/engine/SequencerEngine.h"
 #include "pattern/midi/MidiDeviceManager.h"
+#include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiWriter.h"
+#include "pattern/midi/PatternPreview.h"
 #include "pattern/model/DeviceModel.h"
 #include "pattern/model/ModelDefaults.h"
 #include "pattern/model/PatternRecord.h"
+#include "pattern/model/PatternTransferBlock.h"
+#include "protocol/ResultCodes.h"
 
 namespace
 {
@@ -126,7 +131,38 @@ void runConversionBenchmark (benchmark::State& state, int bars, int tempo, bool 
     state.counters["allocations"] = (double) allocationsInRuns;
     state.counters["allocations_per_tick"] = (double) allocationsInRuns / ticks;
 }
+/** The pattern as the device sends it: 3100 bytes with its tempo (tenths of a BPM). */
+juce::MemoryBlock receivedBlockOf (const PatternRecord& pattern, int tempo)
+{
+    auto block = encodePatternTransferBlock (pattern);
+    block.setSize (kReceivedPatternBlockSize);
+    auto* b = static_cast<std::uint8_t*> (block.getData());
+    b[blockLayout::tempo] = (std::uint8_t) (tempo >> 8);
+    b[blockLayout::tempo + 1] = (std::uint8_t) tempo;
+    return block;
+}
+
+/** What the pattern converter does for the page's preview (PatternDataManager::previewPatternData):
+    the block decoded and played into the recorder, the notes taken from the recording. */
+void runPreviewBenchmark (benchmark::State& state, int bars, int tempo, bool dense, Effects effects)
+{
+    const auto block = receivedBlockOf (effects == Effects::on ? withAllEffects (makePattern (dense)) : makePattern (dense), tempo);
+    setOutputSink (MidiDeviceManager::getInstance());
+    std::size_t notes = 0;
+    for (auto _ : state)
+    {
+        if (renderPatternBlock (block.getData(), block.getSize(), bars) != resultcode::kSuccess)
+            state.SkipWithError ("render failed");
+        const auto preview = previewOfRecording (MidiWriter::getInstance()->getSequence(), bars);
+        notes = preview.notes.size();
+        benchmark::DoNotOptimize (preview.notes.data());
+    }
+    state.counters["notes"] = (double) notes;
+}
 } // namespace
+
+BENCHMARK_CAPTURE (runPreviewBenchmark, 32bars_30bpm_dense_effects, 32, 300, true, Effects::on)->Name ("Preview/32bars_30bpm_6notes_every_step_all_effects")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (runPreviewBenchmark, 32bars_30bpm, 32, 300, false, Effects::off)->Name ("Preview/32bars_30bpm")->Unit (benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm, 32, 300, false)->Name ("Conversion/32bars_30bpm")->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (runConversionBenchmark, 32bars_30bpm_dense, 32, 300, true)->Name ("Conversion/32bars_30bpm_6notes_every_step")->Unit (benchmark::kMillisecond);

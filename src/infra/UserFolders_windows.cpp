@@ -20,6 +20,11 @@ juce::File userProfileFolder()
     return fromEnvironment ("USERPROFILE", juce::File::userHomeDirectory);
 }
 
+juce::File userMusicFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+}
+
 juce::File roamingAppDataFolder()
 {
     return fromEnvironment ("APPDATA", juce::File::userApplicationDataDirectory);

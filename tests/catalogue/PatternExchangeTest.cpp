@@ -18,7 +18,8 @@ TEST_F (PatternExchangeTest, PatternGoesToAMidiFileAndBack)
     EXPECT_EQ (data->getTrackNumber(), device->snapshot().settings.currentTrack);
 
     data->setExportLength (2);
-    EXPECT_EQ (run ([&] { manager->requestImportPatternData(); }, "importPattern("), "importPattern(174)");
+    // The file's render is the page's preview as well: reported after the file.
+    EXPECT_EQ (run ([&] { manager->requestImportPatternData(); }, "patternPreview("), "importPattern(174) patternPreview(174)");
     const auto midi = recorder.midiFile();
     ASSERT_TRUE (midi.existsAsFile());
     EXPECT_GT (midi.getSize(), 30);
@@ -47,11 +48,11 @@ TEST_F (PatternExchangeTest, VersionsSizesAndUnreadableFilesGiveTheirCodes)
     };
     const Case cases[] = {
         { "old device pattern", [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kOldPatternVersion); },
-          [&] { manager->requestImportPatternData(); }, "importPattern(", "importPattern(2006)" },
+          [&] { manager->requestImportPatternData(); }, "patternPreview(", "importPattern(2006) patternPreview(2006)" },
         { "new device pattern", [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kNewPatternVersion); },
-          [&] { manager->requestImportPatternData(); }, "importPattern(", "importPattern(2007)" },
+          [&] { manager->requestImportPatternData(); }, "patternPreview(", "importPattern(2007) patternPreview(2007)" },
         { "short pattern block", [] (sim::FaultInjector& f) { f.setMalformedAnswer (0x31, sim::AnswerLength::oneShort); },
-          [&] { manager->requestImportPatternData(); }, "importPattern(", "importPattern(175)" },
+          [&] { manager->requestImportPatternData(); }, "patternPreview(", "importPattern(175) patternPreview(175)" },
         { "query, old device", [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kOldPatternVersion); },
           [&] { manager->requestQueryExportablePattern (bad); }, "queryExportPattern(", "queryExportPattern(2006)" },
         { "query, new device", [] (sim::FaultInjector& f) { f.setPatternVersion (sim::kNewPatternVersion); },

@@ -172,6 +172,50 @@ TEST_F (CliTest, RenderWritesTheFileTheApplicationWrites)
     EXPECT_TRUE ((folder / "rendered.mid").hasIdenticalContentTo (expected));
 }
 
+TEST_F (CliTest, QuantiseSaysWhichNotesDidNotFit)
+{
+    // 480 ticks a quarter note: a step is 120 ticks, a bar 1920.
+    const auto chord = [] (TrackBytes t, int notes, int from) {
+        for (int n = 0; n < notes; ++n)
+            t.on (0, from + n);
+        for (int n = 0; n < notes; ++n)
+            t.off (n == 0 ? 120 : 0, from + n);
+        return t;
+    };
+    struct Row
+    {
+        const char* name;
+        TrackBytes track;
+        int bars;
+        const char* line;
+    };
+    const Row rows[] = {
+        { "all_fit", TrackBytes().on (0, 60).off (240, 60).on (1680, 72).off (30, 72), 2,
+          "2 notes quantised into 2 bars. Every note fit." },
+        { "beyond_length", TrackBytes().on (0, 60).off (120, 60).on (3720, 62).off (120, 62).on (0, 64).off (120, 64), 2,
+          "1 note quantised into 2 bars. Did not fit: 2 notes beyond the length." },
+        { "seven_note_chord", chord (TrackBytes(), 7, 60), 1,
+          "6 notes quantised into 1 bar. Did not fit: 1 note beyond the six slots of a step." },
+        // Nine note-ons in one step: the device looks at eight of them, of which six differ.
+        { "nine_note_ons", chord (TrackBytes(), 9, 48), 8,
+          "6 notes quantised into 8 bars. Did not fit: 3 notes beyond the six slots of a step." },
+        { "chord_and_a_late_note", chord (TrackBytes(), 7, 60).on (1920, 40).off (60, 40), 1,
+          "6 notes quantised into 1 bar. Did not fit: 1 note beyond the length, 1 note beyond the six slots of a step." },
+        { "note_number_above_127", TrackBytes().raw ({ 0x00, 0x90, 0xC8, 0x64 }).off (120, 72), 1,
+          "1 note quantised into 1 bar. Did not fit: 1 note outside the device's range (0 to 127, wrapped into it)." },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto track = row.track;
+        const auto input = SmfBuilder().track (track.endOfTrack()).write (folder / (juce::String (row.name) + ".mid"));
+        const auto result = run ({ "quantise", input.getFullPathName(), "--bars", juce::String (row.bars), "-o", "out.bin" },
+                                 juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains (juce::String (row.line) + "\n")) << result.output;
+    }
+}
+
 TEST_F (CliTest, QuantiseWritesTheBlockTheApplicationSends)
 {
     const auto input = SmfBuilder().track (TrackBytes().tempo (0).on (0, 60, 90).off (240, 60).on (1680, 72, 40).off (30, 72).endOfTrack())

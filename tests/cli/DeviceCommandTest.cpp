@@ -310,9 +310,12 @@ TEST_F (DeviceCommandTest, PatternGoesToAMidiFileAndBack)
     auto r = run ({ "pattern", "get", "--bars", "2", "-o", "p.mid" });
     ASSERT_EQ (r.exitCode, 0) << r.err;
     EXPECT_GT (file ("p.mid").getSize(), 30);
-    r = run ({ "pattern", "send", "p.mid", "--bars", "2" });
+    r = run ({ "pattern", "send", "p.mid", "--bars", "1" });
     EXPECT_EQ (r.exitCode, 0) << r.err;
-    EXPECT_EQ (log.count ("taken as the current pattern, 2 bars"), 1);
+    EXPECT_EQ (log.count ("taken as the current pattern, 1 bars"), 1);
+    // The second bar of the file does not fit into one: said as quantise says it.
+    EXPECT_TRUE (r.out.contains (" quantised into 1 bar. Did not fit: ")) << r.out;
+    EXPECT_TRUE (r.out.contains (" beyond the length")) << r.out;
 }
 
 TEST_F (DeviceCommandTest, RefusalsBeforeAskingTheDevice)

@@ -61,6 +61,14 @@ void RecordingListener::importPatternDataResponsed (juce::File f, int c)
     code ("importPattern", c);
 }
 
+void RecordingListener::patternPreviewResponsed (int c, HidDeviceManager::eResult link)
+{
+    if (link == HidDeviceManager::kResultSuccess)
+        code ("patternPreview", c);
+    else
+        add ("patternPreview(" + juce::String (c) + ",link " + juce::String ((int) link) + ")");
+}
+
 void RecordingListener::info (const char* what, int c, bool changed)
 {
     add (juce::String (what) + "(" + juce::String (c) + "," + (changed ? "true" : "false") + ")");

@@ -53,6 +53,8 @@ public:
     void exportChordsetDataResponsed (int c) override { code ("exportChordset", c); }
     void getPatternInfoResponsed (int c) override { code ("patternInfo", c); }
     void importPatternDataResponsed (juce::File f, int c) override;
+    /** "patternPreview(174)"; a link error as "patternPreview(176,link 9)". */
+    void patternPreviewResponsed (int c, HidDeviceManager::eResult link) override;
     void queryExportPatternResponsed (int c) override { code ("queryExportPattern", c); }
     void exportPatternDataResponsed (int c) override { code ("exportPattern", c); }
     void readProjectFileErrorOccurred() override { add ("readProjectFileError"); }

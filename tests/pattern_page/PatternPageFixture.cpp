@@ -89,7 +89,46 @@ void PatternPageFixture::openPage()
     if (device != nullptr)
     {
         ASSERT_TRUE (pumpUntil ([this] { return page().isEnabled(); }, kConnectMs));
+        // The page fetches the pattern for its preview as it shows: counted before the test's own.
+        ASSERT_TRUE (previewSettled());
+        patternRequestsBeforeUse = deviceLog.count ("pattern block, version");
     }
+}
+
+bool PatternPageFixture::previewSettled (int timeoutMs)
+{
+    return pumpUntil ([this] {
+        const auto status = page().getPreviewState().getStatus();
+        return status == PatternPreviewState::Status::shown || status == PatternPreviewState::Status::failed;
+    }, timeoutMs);
+}
+
+void PatternPageFixture::clickPreview()
+{
+    auto& preview = page().getPreview();
+    const auto at = preview.getRollBounds().getCentre();
+    preview.mouseDown (mouseEvent (preview, at, juce::ModifierKeys::leftButtonModifier));
+    preview.mouseUp (mouseEvent (preview, at, juce::ModifierKeys()));
+}
+
+std::vector<pattern::PreviewNote> notesOfMidiFile (const juce::File& file)
+{
+    juce::MidiFile midi;
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || ! midi.readFrom (in) || midi.getNumTracks() != 1)
+        return {};
+    auto track = *midi.getTrack (0);
+    track.updateMatchedPairs();
+    std::vector<pattern::PreviewNote> notes;
+    for (const auto* e : track)
+        if (e->message.isNoteOn())
+            notes.push_back ({ (int) e->message.getTimeStamp(),
+                               e->noteOffObject != nullptr ? (int) e->noteOffObject->message.getTimeStamp() : -1,
+                               e->message.getNoteNumber(), e->message.getVelocity() });
+    std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return a.start != b.start ? a.start < b.start : a.note < b.note;
+    });
+    return notes;
 }
 
 juce::MouseEvent PatternPageFixture::mouseEvent (juce::Component& on, juce::Point<float> position, juce::ModifierKeys mods) const

@@ -8,10 +8,23 @@
 #include "SimFixture.h"
 #include "TestTimings.h"
 #include "devicelink/requests/HidSequenceManager.h"
+#include "pattern/midi/PatternPreview.h"
 #include "pattern/page/PatternView.h"
+
+namespace pattern
+{
+/** How a failed comparison names a note. */
+inline void PrintTo (const PreviewNote& n, std::ostream* out)
+{
+    *out << "{" << n.start << ".." << n.end << " note " << n.note << " v" << n.velocity << "}";
+}
+} // namespace pattern
 
 namespace quillby::test
 {
+/** The notes of a MIDI file as a reader pairs them, in the preview's terms and order. */
+std::vector<pattern::PreviewNote> notesOfMidiFile (const juce::File& file);
+
 class PatternPageFixture : public SimFixture
 {
 protected:
@@ -23,7 +36,7 @@ protected:
     /** Changes the device's current pattern image before it starts. */
     void editPatternImage (const std::function<void (Bytes&)>& edit);
     /** Engine and request layer in the application's order, then the page; waits until the
-        page shows a connected device when one is running. */
+        page shows a connected device and the preview it fetched, when one is running. */
     void openPage();
 
     PatternDataComponent& page() { return view->getDataComponent(); }
@@ -34,8 +47,13 @@ protected:
     void releaseIcon();
     void rightClick (juce::Component& on);
 
-    /** The device-side requests for the current pattern seen so far. */
-    int patternRequestsSeen() const { return deviceLog.count ("pattern block, version"); }
+    /** The device-side requests for the current pattern since the page's first preview came. */
+    int patternRequestsSeen() const { return deviceLog.count ("pattern block, version") - patternRequestsBeforeUse; }
+    /** Waits until the preview's fetch has come back, drawn or failed. */
+    bool previewSettled (int timeoutMs = 60000);
+    /** A left click on the preview, away from its refresh mark. */
+    void clickPreview();
+
     /** The text of the open message box, or empty when none is open (the first one is closed). */
     juce::String takeAlertText();
     /** Waits for a message box and answers its text ("no box" after the limit). */
@@ -64,18 +82,37 @@ protected:
     std::function<void()> dragFinished;
 
 private:
+    int patternRequestsBeforeUse = 0;
     juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> position, juce::ModifierKeys mods) const;
 };
 
-/** File dialogs that answer with the file the test put in. */
+/** File dialogs that answer with the file the test put in, and note where each started. */
 class ChosenFileDialogs : public PatternFileDialogs
 {
 public:
-    explicit ChosenFileDialogs (juce::File answer) : file (std::move (answer)) {}
-    void chooseFileToSave (const juce::File&, Chosen chosen) override { chosen (file); }
-    void chooseMidiFileToSend (Chosen chosen) override { chosen (file); }
+    explicit ChosenFileDialogs (juce::File answer, juce::StringArray* startedIn = nullptr)
+        : file (std::move (answer)), starts (startedIn)
+    {
+    }
+    void chooseFileToSave (const juce::File& suggestion, Chosen chosen) override
+    {
+        note (suggestion.getParentDirectory());
+        chosen (file);
+    }
+    void chooseMidiFileToSend (const juce::File& startFolder, Chosen chosen) override
+    {
+        note (startFolder);
+        chosen (file);
+    }
 
 private:
+    void note (const juce::File& folder)
+    {
+        if (starts != nullptr)
+            starts->add (folder.getFullPathName());
+    }
+
     juce::File file;
+    juce::StringArray* starts;
 };
 } // namespace quillby::test

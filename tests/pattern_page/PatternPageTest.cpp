@@ -6,6 +6,8 @@
 #include "SmfBuilder.h"
 #include "pattern/midi/PatternDataManager.h"
 #include "pattern/model/PatternTransferBlock.h"
+#include "infra/UserFolders.h"
+#include "pattern/page/LastUsedFolder.h"
 #include "storage/AppFolders.h"
 
 namespace quillby::test
@@ -303,6 +305,52 @@ TEST_F (PatternPageTest, ContextMenuSavesThePatternAndSendsAFile)
     page().setFileDialogs (std::make_unique<ChosenFileDialogs> (wav));
     actions["Send MIDI File to Quillby..."]();
     EXPECT_EQ (deviceLog.count ("taken as the current pattern"), 1);
+    EXPECT_EQ (takeAlertText(), "");
+}
+
+TEST_F (PatternPageTest, TheMenusDialogsStartInTheFolderUsedLast)
+{
+    startDevice();
+    openPage();
+    const auto home = infra::userProfileFolder();
+    ASSERT_TRUE (home.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory))) << "the tests' own home";
+    const auto music = infra::userMusicFolder();
+    music.deleteRecursively();
+    lastusedfolder::settingFile().deleteFile();
+    auto menu = page().makeContextMenu();
+    std::map<juce::String, std::function<void()>> actions;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        actions[it.getItem().text] = it.getItem().action;
+
+    juce::StringArray starts;
+    const auto chooseIn = [&] (const juce::File& answer, const char* item) {
+        page().setFileDialogs (std::make_unique<ChosenFileDialogs> (answer, &starts));
+        actions[item]();
+        // A save runs a conversion: the next dialog waits until it is done.
+        ASSERT_TRUE (pumpUntil ([this] { return ! page().getConvertingBar().isVisible(); }, kConversionMs));
+    };
+    const char* const save = "Save Current Pattern as MIDI File...";
+    const char* const send = "Send MIDI File to Quillby...";
+
+    chooseIn ({}, send);   // nothing remembered, no Music folder: home
+    ASSERT_TRUE (music.createDirectory());
+    chooseIn ({}, save);   // a cancelled dialog remembers nothing: Music now that it exists
+    const auto songs = folder / "songs";
+    ASSERT_TRUE (songs.createDirectory());
+    chooseIn (songs.getChildFile ("saved.mid"), save);
+    chooseIn ({}, send);   // where the last file was saved
+    const auto takes = folder / "takes";
+    ASSERT_TRUE (takes.createDirectory());
+    const auto take = writeMidiFile (takes.getChildFile ("take.mid"));
+    chooseIn (take, send);
+    chooseIn ({}, save);   // where the last file was sent from
+    ASSERT_TRUE (takes.deleteRecursively());
+    chooseIn ({}, send);   // the remembered folder is gone: Music again
+    juce::StringArray expected;
+    for (const auto& f : { home, music, music, songs, songs, takes, music })
+        expected.add (f.getFullPathName());
+    EXPECT_EQ (starts.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_TRUE (songs.getChildFile ("saved.mid").existsAsFile());
     EXPECT_EQ (takeAlertText(), "");
 }
 

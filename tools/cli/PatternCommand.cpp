@@ -24,8 +24,8 @@ std::string PatternCommand::description() const
 {
     return "get: plays the device's current pattern through the sequencer model for N bars\n"
            "(1 to 32, default 8) and writes it as a Standard MIDI File.\n"
-           "send: quantises a MIDI file into N bars (1 to 8, default 8) and sends it to the\n"
-           "device as its current pattern.";
+           "send: quantises a MIDI file into N bars (1 to 8, default 8), sends it to the\n"
+           "device as its current pattern and says which notes did not fit.";
 }
 
 std::string PatternCommand::checkArguments (const CliArguments& arguments)
@@ -89,6 +89,9 @@ int PatternCommand::send (DeviceSession& session)
     if (const int exit = conclude ("pattern send", event); exit != kExitOk)
         return exit;
     report ("sent " + file.getFullPathName().toStdString() + " (" + std::to_string (bars) + " bars) as the current pattern");
+    // The request layer made the block on this session's converter: its summary is this file's.
+    if (const auto sent = pattern::PatternDataManager::getInstance()->getQuantisedPreview(); sent != nullptr && sent->quantised)
+        report (pattern::describeQuantiseSummary (*sent->quantised).toStdString());
     return kExitOk;
 }
 } // namespace quillby::cli

@@ -9,7 +9,8 @@ QuantiseCommand::QuantiseCommand()
                          "Offline: quantises the notes of a Standard MIDI File into a pattern of\n"
                          "N bars (1 to 8, default 8): note starts fall on sixteenth-note steps, up to\n"
                          "six notes a step, lengths in quarter-steps. Writes the 4096-byte pattern\n"
-                         "block that Quillby Manager sends to the device for that file.",
+                         "block that Quillby Manager sends to the device for that file, and says\n"
+                         "which notes did not fit.",
                          pattern::kMinImportLength, pattern::kMaxImportLength, kDefaultBars)
 {
 }
@@ -38,12 +39,14 @@ int QuantiseCommand::convert (const ConversionArguments& args)
     }
 
     juce::MemoryBlock block;
-    if (! pattern::makePatternBlockFromMidiFile (args.input, args.bars, block))
+    pattern::QuantiseSummary summary;
+    if (! pattern::makePatternBlockFromMidiFile (args.input, args.bars, block, &summary))
         return fail (kExitUnreadableInput, "quantise: cannot read " + path (args.input));
 
     if (args.output.isDirectory() || ! args.output.replaceWithData (block.getData(), block.getSize()))
         return fail (kExitOutputNotWritten, "quantise: cannot write " + path (args.output));
     report ("wrote " + path (args.output) + " (" + std::to_string (args.bars) + " bars)");
+    report (pattern::describeQuantiseSummary (summary).toStdString());
     return kExitOk;
 }
 } // namespace quillby::cli

@@ -279,8 +279,18 @@ void HidSequenceManager::onHidSendCompleted (HidDeviceManager::eResult result)
         return;
     }
     infra::debugText (prefix + juce::String::formatted ("sendReqError dataType => 0x%02x", current));
+    const bool previewFetch = requestor->getCurrentTag() == requesttag::kPatternPreview;
     resetRequest();
-    callListeners ([current, result] (HidSequenceManagerListener& l) { l.sendErrorOccurred (current, result); });
+    reportLinkError (current, result, previewFetch, &HidSequenceManagerListener::sendErrorOccurred);
+}
+
+void HidSequenceManager::reportLinkError (std::uint8_t dataType, HidDeviceManager::eResult result, bool previewFetch,
+                                          void (HidSequenceManagerListener::*errorOccurred) (std::uint8_t, HidDeviceManager::eResult))
+{
+    if (previewFetch)
+        callListeners ([result] (HidSequenceManagerListener& l) { l.patternPreviewResponsed (resultcode::kFailure, result); });
+    else
+        callListeners ([errorOccurred, dataType, result] (HidSequenceManagerListener& l) { (l.*errorOccurred) (dataType, result); });
 }
 
 void HidSequenceManager::onHidRecvStarted()
@@ -315,8 +325,9 @@ void HidSequenceManager::onHidRecvCompletedInternal (HidDeviceManager::eResult r
         return;
     }
     infra::debugText (prefix + juce::String::formatted ("recvResError dataType => 0x%02x", dataType));
+    const bool previewFetch = requestor->getCurrentTag() == requesttag::kPatternPreview;
     resetRequest();
-    callListeners ([dataType, result] (HidSequenceManagerListener& l) { l.receiveErrorOccurred (dataType, result); });
+    reportLinkError (dataType, result, previewFetch, &HidSequenceManagerListener::receiveErrorOccurred);
 }
 
 void HidSequenceManager::handleAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes)

@@ -96,6 +96,11 @@ public:
     // The device's current pattern, to a MIDI file and from one (PatternRequests.cpp).
     void requestGetPatternInfo();
     void requestImportPatternData();
+    /** The same pattern fetch for the pattern page's preview, quiet: its answer is rendered
+        for drawing, not into a file, and whatever becomes of it, a link error included,
+        is reported through patternPreviewResponsed alone. It waits behind anything the
+        user asked for and gives way to it, and a question waiting gives way to it. */
+    void requestPatternPreview();
     void requestQueryExportablePattern (const juce::File& midiFile);
     void requestExportPatternData();
 
@@ -161,6 +166,10 @@ private:
     void onExportAnswer (const ItemKind& kind, const juce::MemoryBlock& bytes);
     void report (void (HidSequenceManagerListener::*responsed) (int), int code);
     void onPatternAnswer (std::uint8_t dataType, const juce::MemoryBlock& bytes);
+    /** A link error of the current request: the preview's fetch hears of it alone, any
+        other request through 'errorOccurred'. */
+    void reportLinkError (std::uint8_t dataType, HidDeviceManager::eResult result, bool previewFetch,
+                          void (HidSequenceManagerListener::*errorOccurred) (std::uint8_t, HidDeviceManager::eResult));
     /** The two-byte answer to an import block: the item number, then 1 (go on) or 2 (stop). */
     void sendImportVerdict (std::uint8_t dataType, std::uint8_t number, bool goOn);
 

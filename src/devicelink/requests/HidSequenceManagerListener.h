@@ -33,6 +33,12 @@ public:
     virtual void exportChordsetDataResponsed (int /*code*/) {}
     virtual void getPatternInfoResponsed (int /*code*/) {}
     virtual void importPatternDataResponsed (juce::File /*midiFile*/, int /*code*/) {}
+    /** The device's pattern was fetched for the preview (requestPatternPreview), or for a
+        MIDI file (after importPatternDataResponsed): the pattern converter holds the new
+        preview when code is 174. link is kResultSuccess when the answer arrived; otherwise
+        the preview's own fetch failed on the way (code is then 176) and nothing else
+        reports it. */
+    virtual void patternPreviewResponsed (int /*code*/, HidDeviceManager::eResult /*link*/) {}
     virtual void queryExportPatternResponsed (int /*code*/) {}
     virtual void exportPatternDataResponsed (int /*code*/) {}
     /** The development project fetch (data type 0x80); nothing sends it. */

@@ -46,7 +46,7 @@ juce::String HidSequenceRequestor::timePrefix()
     return now.formatted ("[%H:%M:%S") + juce::String::formatted (".%03d] ", now.getMilliseconds());
 }
 
-void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority)
+void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority, int tag)
 {
     const juce::ScopedLock sl (lock);
     if (reservedDataType != datatype::kNone && reservedPriority >= newPriority)
@@ -58,6 +58,7 @@ void HidSequenceRequestor::setReservation (std::uint8_t dataType, const juce::Me
     else
         reservedData = data;
     reservedPriority = infra::clampThreadPriority (newPriority, "HidSequenceRequestor::setReservation");
+    reservedTag = tag;
     infra::debugFormatted ("setReq dataType => 0x%02x", dataType);
     // Woken now, the thread's pause starts with the reservation, not at its next poll: a
     // reservation made right after the previous request ended (the export of block 0 after
@@ -71,6 +72,7 @@ void HidSequenceRequestor::clearReservation()
     reservedDataType = datatype::kNone;
     reservedData.reset();
     reservedPriority = 0;
+    reservedTag = 0;
 }
 
 std::uint8_t HidSequenceRequestor::withdrawReservation (const std::function<bool (std::uint8_t)>& matches)
@@ -82,6 +84,7 @@ std::uint8_t HidSequenceRequestor::withdrawReservation (const std::function<bool
     reservedDataType = datatype::kNone;
     reservedData.reset();
     reservedPriority = 0;
+    reservedTag = 0;
     return withdrawn;
 }
 
@@ -109,10 +112,17 @@ std::uint8_t HidSequenceRequestor::getCurrentDataType() const
     return currentDataType;
 }
 
+int HidSequenceRequestor::getCurrentTag() const
+{
+    const juce::ScopedLock sl (lock);
+    return currentTag;
+}
+
 void HidSequenceRequestor::setCurrentDataType (std::uint8_t dataType)
 {
     const juce::ScopedLock sl (lock);
     currentDataType = dataType;
+    currentTag = 0;
 }
 
 void HidSequenceRequestor::endCurrent()
@@ -195,9 +205,11 @@ void HidSequenceRequestor::run()
                     data = std::move (reservedData);
                     // Current before the send: a fast answer must find its request current.
                     currentDataType = dataType;
+                    currentTag = reservedTag;
                     reservedDataType = datatype::kNone;
                     reservedData.reset();
                     reservedPriority = 0;
+                    reservedTag = 0;
                 }
             }
             if (dataType != datatype::kNone)

@@ -29,8 +29,9 @@ public:
     /** Asks the thread to exit, waits 3000 ms, then stops it with 1000 ms. */
     ~HidSequenceRequestor() override;
 
-    /** Reserves the request unless a waiting one has the same or a higher priority. */
-    void setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority);
+    /** Reserves the request unless a waiting one has the same or a higher priority. The tag
+        (requesttag, RequestCodes.h) goes with it and is the current tag while it is current. */
+    void setReservation (std::uint8_t dataType, const juce::MemoryBlock& data, int newPriority, int tag = 0);
     /** Forgets the waiting request (data type 0xFF, no data, priority 0). */
     void clearReservation();
 
@@ -44,6 +45,9 @@ public:
     int getReservedPriority() const;
 
     std::uint8_t getCurrentDataType() const;
+    /** The tag of the request that is current; 0 when none is, or it had no tag. */
+    int getCurrentTag() const;
+    /** Sets the current data type (with no tag). */
     void setCurrentDataType (std::uint8_t dataType);
     /** Ends the current request (0xFF) and wakes the thread so the next one goes out at once. */
     void endCurrent();
@@ -87,7 +91,9 @@ private:
     std::uint8_t reservedDataType = 0xFF;
     juce::MemoryBlock reservedData;
     int reservedPriority = 0;
+    int reservedTag = 0;
     std::uint8_t currentDataType = 0xFF;
+    int currentTag = 0;
     Clock::time_point lastSend {}; ///< guarded by paceLock
     std::mutex paceLock;
 };

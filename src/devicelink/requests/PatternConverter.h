@@ -7,7 +7,8 @@
 //
 // Threads: every call comes on the request layer's task thread, one at a time.
 // The defaults are what the request layer does with no converter: the pattern info is
-// dropped, a received pattern cannot be converted (2002) and no MIDI file can be sent.
+// dropped, a received pattern cannot be converted or previewed (2002) and no MIDI file
+// can be sent.
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -33,6 +34,10 @@ public:
     {
         return { resultcode::kPatternCheckFailed, {} };
     }
+
+    /** A pattern block received for the pattern page's preview: rendered as for a MIDI
+        file, but kept for drawing instead of written. Answers the conversion's code. */
+    virtual int previewPatternData (const void* /*data*/, std::size_t /*size*/) { return resultcode::kPatternCheckFailed; }
 
     /** The block to send with 0x33 for a dropped MIDI file. False when the file cannot be
         read or converted: the request layer then calls readSmfErrorOccurred() and sends

@@ -1,5 +1,6 @@
 // The device's current pattern: its identity (data type 0x30), the pattern itself as a
-// 3100-byte block turned into a MIDI file (0x31), and a MIDI file quantised into a
+// 3100-byte block turned into a MIDI file or, for the page's preview, into the notes it
+// draws (0x31, told apart by the request's tag), and a MIDI file quantised into a
 // pattern block and sent after the device said it takes one (0x32, then 0x33). The
 // conversions run here, on the task thread, through the pattern converter handed over
 // at start-up (setPatternConverter).
@@ -38,6 +39,13 @@ void HidSequenceManager::requestImportPatternData()
     requestor->setReservation (datatype::kImportPatternData, {}, requestpriority::kEdit);
 }
 
+void HidSequenceManager::requestPatternPreview()
+{
+    if (postedElsewhere ([this] { requestPatternPreview(); }))
+        return;
+    requestor->setReservation (datatype::kImportPatternData, {}, requestpriority::kPreview, requesttag::kPatternPreview);
+}
+
 void HidSequenceManager::requestQueryExportablePattern (const juce::File& midiFile)
 {
     if (postedElsewhere ([this, midiFile] { requestQueryExportablePattern (midiFile); }))
@@ -65,6 +73,7 @@ void HidSequenceManager::onPatternAnswer (std::uint8_t dataType, const juce::Mem
     // A pattern-info answer that arrives while a received pattern is converted is not ours to end.
     if (dataType == datatype::kGetPatternInfo && patternImportRunning.load())
         return;
+    const bool previewFetch = requestor->getCurrentTag() == requesttag::kPatternPreview;
     endRequest();
 
     const auto size = bytes.getSize();
@@ -84,11 +93,21 @@ void HidSequenceManager::onPatternAnswer (std::uint8_t dataType, const juce::Mem
         case datatype::kImportPatternData:
         {
             patternImportRunning = true;
-            const auto result = data->exportPatternData (bytes.getData(), size);
+            int code = resultcode::kFailure;
+            if (previewFetch)
+            {
+                code = data->previewPatternData (bytes.getData(), size);
+            }
+            else
+            {
+                const auto result = data->exportPatternData (bytes.getData(), size);
+                const auto file = result.code == resultcode::kWrongSize ? juce::File() : result.file;
+                code = result.code;
+                callListeners ([file, code] (HidSequenceManagerListener& l) { l.importPatternDataResponsed (file, code); });
+            }
             patternImportRunning = false;
-            const auto file = result.code == resultcode::kWrongSize ? juce::File() : result.file;
-            const int code = result.code;
-            callListeners ([file, code] (HidSequenceManagerListener& l) { l.importPatternDataResponsed (file, code); });
+            // A file's render is the preview's too: what the page shows is what was dragged.
+            callListeners ([code] (HidSequenceManagerListener& l) { l.patternPreviewResponsed (code, HidDeviceManager::kResultSuccess); });
             return;
         }
         case datatype::kQueryExportPattern:

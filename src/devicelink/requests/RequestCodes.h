@@ -8,6 +8,15 @@
 namespace requestpriority
 {
 constexpr int kInfo = 0;
-constexpr int kEdit = 1;   ///< delete, rename, query and pattern requests
-constexpr int kBlocks = 2; ///< project and chord-set import and export
+constexpr int kPreview = 1; ///< the pattern page's own fetch: before a question, after anything the user asked for
+constexpr int kEdit = 2;    ///< delete, rename, query and pattern requests
+constexpr int kBlocks = 3;  ///< project and chord-set import and export
 } // namespace requestpriority
+
+/** What a request is for where one data type serves more than one purpose; it travels
+    with the reservation and stays with the request while it is current. */
+namespace requesttag
+{
+constexpr int kNone = 0;
+constexpr int kPatternPreview = 1; ///< 0x31 for the pattern page's preview: quiet, see requestPatternPreview
+} // namespace requesttag

@@ -10,7 +10,7 @@
 
 namespace pattern
 {
-int renderPatternBlockToMidiFile (const void* data, std::size_t size, int bars, const juce::File& file)
+int renderPatternBlock (const void* data, std::size_t size, int bars)
 {
     if (data == nullptr || size != kReceivedPatternBlockSize)
         return resultcode::kWrongSize;
@@ -33,9 +33,17 @@ int renderPatternBlockToMidiFile (const void* data, std::size_t size, int bars, 
 
     auto& writer = *MidiWriter::getInstance();
     setRecordingSink (&writer);
-    if (! runConversion (pattern, bars))
-        return resultcode::kPatternCheckFailed;
+    return runConversion (pattern, bars) ? resultcode::kSuccess : resultcode::kPatternCheckFailed;
+}
 
-    return writer.writeFile (file) ? resultcode::kSuccess : resultcode::kMidiFileNotWritten;
+int writeRenderedMidiFile (const juce::File& file)
+{
+    return MidiWriter::getInstance()->writeFile (file) ? resultcode::kSuccess : resultcode::kMidiFileNotWritten;
+}
+
+int renderPatternBlockToMidiFile (const void* data, std::size_t size, int bars, const juce::File& file)
+{
+    const int code = renderPatternBlock (data, size, bars);
+    return code == resultcode::kSuccess ? writeRenderedMidiFile (file) : code;
 }
 } // namespace pattern

@@ -20,6 +20,7 @@ namespace
     constexpr std::uint32_t kMinHeaderDataLength = 6;
     constexpr int kMinDivision = 4;
     constexpr int kNoSlot = 255;
+    constexpr std::uint8_t kHighestNote = 127;
     /** The device looks at no more note-ons than this in one step. */
     constexpr int kMaxNoteOnsPerStep = 8;
     /** A variable-length quantity of the file format never has more than four bytes. */
@@ -122,8 +123,9 @@ namespace
     class Quantiser
     {
     public:
-        Quantiser (PatternRecord& pattern, int ticksPerStepIn, int stepLimitIn) noexcept
-            : target (pattern), ticksPerStep (ticksPerStepIn), quarterStep (ticksPerStepIn / 4.0), stepLimit (stepLimitIn)
+        Quantiser (PatternRecord& pattern, QuantiseSummary& summaryToFill, int ticksPerStepIn, int stepLimitIn) noexcept
+            : target (pattern), summary (summaryToFill), ticksPerStep (ticksPerStepIn), quarterStep (ticksPerStepIn / 4.0),
+              stepLimit (stepLimitIn)
         {
         }
 
@@ -188,14 +190,22 @@ namespace
                     std::uint8_t note = 0, velocity = 0;
                     if (! in.read (note) || ! in.read (velocity))
                         return false;
-                    if (! chunk.stopped)
+                    const bool starts = (status & 0xF0u) == 0x90 && (velocity & 0x7F) != 0;
+                    if (chunk.stopped)
                     {
-                        notesSeen = true;
-                        if ((status & 0xF0u) == 0x90)
-                            noteOn (note & 0x7F, velocity & 0x7F, chunk.time);
-                        else
-                            closeNote (note & 0x7F, chunk.time);
+                        if (starts)
+                            ++summary.beyondLength;
+                        return true;
                     }
+                    notesSeen = true;
+                    // The device holds note numbers 0..127 only; a larger byte is wrapped
+                    // into them, as this reader always has, and reported.
+                    if (starts && note > kHighestNote)
+                        ++summary.outsideRange;
+                    if ((status & 0xF0u) == 0x90)
+                        noteOn (note & 0x7F, velocity & 0x7F, chunk.time);
+                    else
+                        closeNote (note & 0x7F, chunk.time);
                     return true;
                 }
                 case 0xA0:
@@ -250,10 +260,17 @@ namespace
         void noteOn (int note, int velocity, std::int64_t time) noexcept
         {
             closeNote (note, time);
-            if (velocity == 0 || noteOnsInStep >= kMaxNoteOnsPerStep)
+            if (velocity == 0)
                 return;
+            if (noteOnsInStep >= kMaxNoteOnsPerStep)
+            {
+                ++summary.beyondSlots;
+                return;
+            }
             const auto step = (int) currentStep;   // below the step limit while the chunk runs
-            openNotes[note] = { time, step, placeNote (step, note, velocity) };
+            const auto slot = placeNote (step, note, velocity);
+            ++(slot == kNoSlot ? summary.beyondSlots : summary.placed);
+            openNotes[note] = { time, step, slot };
             ++noteOnsInStep;
         }
 
@@ -300,6 +317,7 @@ namespace
         }
 
         PatternRecord& target;
+        QuantiseSummary& summary;
         const int ticksPerStep;
         const double quarterStep;
         const int stepLimit;
@@ -325,8 +343,9 @@ MidiFileCheck checkMidiHeader (const void* data, std::size_t size) noexcept
     return MidiFileCheck::ok;
 }
 
-bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength) noexcept
+bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength, QuantiseSummary* summary) noexcept
 {
+    QuantiseSummary counted;
     if (checkMidiHeader (data, size) != MidiFileCheck::ok)
         return false;
     const auto* bytes = static_cast<const std::uint8_t*> (data);
@@ -338,7 +357,8 @@ bool convertMidiData (const void* data, std::size_t size, PatternRecord& target,
     const auto headerLength = readBigEndian32 (bytes + kHeaderLength);
 
     const auto bars = std::clamp (importLength, kMinImportLength, kMaxImportLength);
-    Quantiser quantiser (target, (int) division / 4, bars * kStepsPerBar);
+    counted.bars = bars;
+    Quantiser quantiser (target, counted, (int) division / 4, bars * kStepsPerBar);
 
     std::size_t offset = headerLength > size - kChunkHeaderSize ? size : kChunkHeaderSize + headerLength;
     for (std::uint32_t chunk = 0; chunk < trackCount && ! quantiser.hasEnded();)
@@ -367,10 +387,12 @@ bool convertMidiData (const void* data, std::size_t size, PatternRecord& target,
     }
 
     target.length = (std::uint8_t) bars;
+    if (summary != nullptr)
+        *summary = counted;
     return true;
 }
 
-bool convertMidiFile (const juce::File& path, PatternRecord& target, int importLength)
+bool convertMidiFile (const juce::File& path, PatternRecord& target, int importLength, QuantiseSummary* summary)
 {
     if (! path.existsAsFile() || path.getSize() > kMaxMidiFileSize)
         return false;
@@ -383,7 +405,7 @@ bool convertMidiFile (const juce::File& path, PatternRecord& target, int importL
     if (in.getStatus().failed() || (std::int64_t) bytes.getSize() > kMaxMidiFileSize)
         return false;
 
-    return convertMidiData (bytes.getData(), bytes.getSize(), target, importLength);
+    return convertMidiData (bytes.getData(), bytes.getSize(), target, importLength, summary);
 }
 
 MidiFileCheck checkMidiFile (const juce::File& path)
@@ -400,14 +422,14 @@ MidiFileCheck checkMidiFile (const juce::File& path)
     return checkMidiHeader (header, read < 0 ? 0 : (std::size_t) read);
 }
 
-bool makePatternBlockFromMidiFile (const juce::File& path, int importLength, juce::MemoryBlock& block)
+bool makePatternBlockFromMidiFile (const juce::File& path, int importLength, juce::MemoryBlock& block, QuantiseSummary* summary)
 {
     block.setSize (kSentPatternBlockSize);
     block.fillWith (0);
 
     resetAllPatterns();
     auto* pattern = findPattern (0, 0);
-    if (pattern == nullptr || ! convertMidiFile (path, *pattern, importLength))
+    if (pattern == nullptr || ! convertMidiFile (path, *pattern, importLength, summary))
         return false;
 
     block = encodePatternTransferBlock (*pattern);

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pattern/midi/QuantiseSummary.h"
 #include "pattern/model/PatternRecord.h"
 
 namespace pattern
@@ -48,15 +49,18 @@ MidiFileCheck checkMidiFile (const juce::File& path);
 /** Quantises the file's bytes into the target, which the caller has reset to the
     default pattern. The import length (bars) is clamped into 1..8 and becomes the
     pattern's length. False when checkMidiHeader refuses the bytes; true otherwise,
-    even when no note was found. */
-bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength) noexcept;
+    even when no note was found.
+    With a summary, it receives what was placed and what did not fit (on success only). */
+bool convertMidiData (const void* data, std::size_t size, PatternRecord& target, int importLength,
+                      QuantiseSummary* summary = nullptr) noexcept;
 
 /** Reads the whole file and converts it as convertMidiData does. False also when the
     file cannot be read or is larger than kMaxMidiFileSize. */
-bool convertMidiFile (const juce::File& path, PatternRecord& target, int importLength);
+bool convertMidiFile (const juce::File& path, PatternRecord& target, int importLength, QuantiseSummary* summary = nullptr);
 
 /** What the device is sent for a dropped file: all patterns of the model are reset,
     the file is converted into track 0, pattern 0 and that pattern is encoded into a
     4096-byte block. On failure the block is 4096 zero bytes and the result false. */
-bool makePatternBlockFromMidiFile (const juce::File& path, int importLength, juce::MemoryBlock& block);
+bool makePatternBlockFromMidiFile (const juce::File& path, int importLength, juce::MemoryBlock& block,
+                                   QuantiseSummary* summary = nullptr);
 } // namespace pattern

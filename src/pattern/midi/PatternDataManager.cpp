@@ -4,6 +4,8 @@
 #include "infra/Log.h"
 #include "pattern/midi/MidiFileExport.h"
 #include "pattern/midi/MidiFileImport.h"
+#include "pattern/midi/MidiWriter.h"
+#include "pattern/model/ModelFields.h"
 #include "pattern/model/PatternTransferBlock.h"
 #include "protocol/ResultCodes.h"
 #include "storage/AppFolders.h"
@@ -64,11 +66,54 @@ PatternDataManager::ExportResult PatternDataManager::exportPatternData (const vo
         return { resultcode::kWrongSize, {} };
 
     const auto file = createMidiFilePath();
-    return { renderPatternBlockToMidiFile (data, size, getExportLength(), file), file };
+    const int bars = getExportLength();
+    const int code = renderPatternBlock (data, size, bars);
+    if (code != resultcode::kSuccess)
+        return { code, file };
+    keepDevicePreview (bars);
+    return { writeRenderedMidiFile (file), file };
+}
+
+int PatternDataManager::previewPatternData (const void* data, std::size_t size)
+{
+    const int bars = getExportLength();
+    const int code = renderPatternBlock (data, size, bars);
+    if (code == resultcode::kSuccess)
+        keepDevicePreview (bars);
+    return code;
+}
+
+void PatternDataManager::keepDevicePreview (int bars)
+{
+    auto preview = std::make_shared<const PatternPreview> (previewOfRecording (MidiWriter::getInstance()->getSequence(), bars));
+    const juce::ScopedLock sl (previewLock);
+    devicePreview = std::move (preview);
 }
 
 bool PatternDataManager::makePatternBlock (const juce::File& midiFile, juce::MemoryBlock& block)
 {
-    return makePatternBlockFromMidiFile (midiFile, getImportLength(), block);
+    QuantiseSummary summary;
+    if (! makePatternBlockFromMidiFile (midiFile, getImportLength(), block, &summary))
+        return false;
+    // The block was encoded from track 0, pattern 0 of the model: the steps the device gets.
+    if (const auto* sent = findPattern (0, 0))
+    {
+        auto preview = std::make_shared<const PatternPreview> (previewOfSteps (*sent, summary));
+        const juce::ScopedLock sl (previewLock);
+        quantisedPreview = std::move (preview);
+    }
+    return true;
+}
+
+std::shared_ptr<const PatternPreview> PatternDataManager::getDevicePreview() const
+{
+    const juce::ScopedLock sl (previewLock);
+    return devicePreview;
+}
+
+std::shared_ptr<const PatternPreview> PatternDataManager::getQuantisedPreview() const
+{
+    const juce::ScopedLock sl (previewLock);
+    return quantisedPreview;
 }
 } // namespace pattern

@@ -1,9 +1,9 @@
 #include "PatternDataComponent.h"
 
+#include "LastUsedFolder.h"
 #include "PatternPageTexts.h"
 #include "devicelink/requests/HidSequenceManager.h"
 #include "infra/Log.h"
-#include "infra/UserFolders.h"
 #include "pages/FlashingMessage.h"
 #include "pages/ResourceImage.h"
 #include "pages/ShowWarning.h"
@@ -37,17 +37,6 @@ void warn (const juce::String& text)
     showWarning ({ juce::MessageBoxIconType::WarningIcon, {}, text });
 }
 
-/** The device picture of a page without a device: grey and faint. */
-juce::Image greyed (const juce::Image& picture)
-{
-    if (! picture.isValid())
-        return {};
-    auto copy = picture.createCopy();
-    copy.desaturate();
-    copy.multiplyAllAlphas (0.5f);
-    return copy;
-}
-
 /** One line of text in its box; where the typeface runs wider than the layout was made for,
     the line is narrowed rather than cut short. */
 void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Justification justification)
@@ -63,15 +52,20 @@ bool defaultExternalDrag (const juce::StringArray& files, juce::Component& sourc
 } // namespace
 
 PatternDataComponent::PatternDataComponent()
-    : devicePicture (loadResourceImage ("HW-quillby.png")),
-      greyDevicePicture (greyed (devicePicture)),
-      midiIcon (loadResourceImage ("smf_file_icon.png")),
+    : midiIcon (loadResourceImage ("smf_file_icon.png")),
       dropAreaPicture (loadResourceImage ("drop_area_icon.png")),
       convertingBar (std::make_unique<ConvertingBar>()),
       fileDropArea (std::make_unique<FileDropArea>()),
+      preview (std::make_unique<PatternPreviewComponent> (previewState)),
       fileDialogs (std::make_unique<NativePatternFileDialogs>()),
       externalDrag (&defaultExternalDrag)
 {
+    preview->onRefresh = [this] { fetchPreview(); };
+    preview->onOpen = [this] { openPreviewWindow(); };
+    addAndMakeVisible (preview.get());
+    // A right click on the preview opens the page's menu, as it did on the picture there before.
+    preview->addMouseListener (this, false);
+
     fillLengthBox (exportLengthBox, { 1, 2, 4, 8, 16, 32 });
     fillLengthBox (importLengthBox, { 1, 2, 4, 8 });
     addAndMakeVisible (exportLengthBox);
@@ -86,6 +80,7 @@ PatternDataComponent::PatternDataComponent()
 
 PatternDataComponent::~PatternDataComponent()
 {
+    preview->removeMouseListener (this);
     fileDropArea->removeMouseListener (this);
     fileDropArea->removeActionListener (this);
 }
@@ -107,7 +102,59 @@ void PatternDataComponent::refresh()
         showConvertingBar (false);
     }
     setEnabled (connected);
+    shownTrack = shownPattern = pattern::PatternDataManager::kUnknown;
+    if (! connected)
+        previewState.showNoDevice();
+    else if (isShowing())
+        fetchPreview();
     repaint();
+}
+
+void PatternDataComponent::fetchPreview()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* requests = HidSequenceManager::getInstance();
+    if (! requests->isConnected())
+        return;
+    pattern::PatternDataManager::getInstance()->setExportLength (selectedBars (exportLengthBox));
+    requests->requestPatternPreview();
+    previewState.showFetching();
+}
+
+void PatternDataComponent::openPreviewWindow()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (previewWindow == nullptr)
+    {
+        previewWindow = std::make_unique<PatternPreviewWindow> (previewState, [this] { fetchPreview(); });
+        previewWindow->centreAroundComponent (this, PatternPreviewWindow::kStartWidth, PatternPreviewWindow::kStartHeight);
+    }
+    previewWindow->setVisible (true);
+    previewWindow->toFront (true);
+}
+
+bool PatternDataComponent::patternFetchOnItsWay()
+{
+    auto& requestor = HidSequenceManager::getInstance()->getRequestor();
+    return requestor.getReservedDataType() == datatype::kImportPatternData
+           || requestor.getCurrentDataType() == datatype::kImportPatternData;
+}
+
+void PatternDataComponent::followPatternInfo()
+{
+    const auto* data = pattern::PatternDataManager::getInstance();
+    const int track = data->getTrackNumber(), patternNumber = data->getPatternNumber();
+    if (track == pattern::PatternDataManager::kUnknown || patternNumber == pattern::PatternDataManager::kUnknown)
+        return;
+    // The first numbers after a refresh are the ones the page's own fetch was made under.
+    const bool changed = shownTrack != pattern::PatternDataManager::kUnknown && (track != shownTrack || patternNumber != shownPattern);
+    shownTrack = track;
+    shownPattern = patternNumber;
+    // A fetch that went missing (its reservation replaced by the user's request, or its
+    // transfer cancelled) is asked for again.
+    const bool lost = previewState.getStatus() == PatternPreviewState::Status::fetching && ! patternFetchOnItsWay();
+    if ((changed || lost) && isShowing())
+        fetchPreview();
 }
 
 void PatternDataComponent::conversionAbandoned()
@@ -147,7 +194,6 @@ void PatternDataComponent::paint (juce::Graphics& g)
 
     if (isEnabled())
     {
-        g.drawImageAt (devicePicture, kImageMargin, kImageMargin);
         g.drawImageAt (midiIcon, w / 2 - kIconOffsetX, h - kIconOffsetBottom);
         g.drawImageAt (dropAreaPicture, 3 * w / 4 - kDropPictureOffsetX, kImageMargin);
 
@@ -159,10 +205,6 @@ void PatternDataComponent::paint (juce::Graphics& g)
         drawLine (g, "Pattern", { 245, 100, 50, 20 }, left);
         drawLine (g, getTrackText(), { 295, 80, 30, 20 }, left);
         drawLine (g, getPatternText(), { 295, 100, 30, 20 }, left);
-    }
-    else
-    {
-        g.drawImageAt (greyDevicePicture, kImageMargin, kImageMargin);
     }
 
     g.setColour (textColour);
@@ -177,6 +219,7 @@ void PatternDataComponent::resized()
 {
     const int w = getWidth(), h = getHeight();
     fileDropArea->setBounds (w / 2, 0, w / 2, h);
+    preview->setBounds (kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight);
     convertingBar->setBounds (40, h - 75, w / 2 - 120, 8);
     exportLengthBox.setBounds (160, h - 55, w / 2 - 270, 25);
     importLengthBox.setBounds (w / 2 + 160, h - 55, w / 2 - 270, 25);
@@ -256,6 +299,7 @@ void PatternDataComponent::startDeviceToFileConversion()
     pattern::PatternDataManager::getInstance()->setExportLength (selectedBars (exportLengthBox));
     HidSequenceManager::getInstance()->requestImportPatternData();
     showConvertingBar (true);
+    previewState.showFetching();
 }
 
 void PatternDataComponent::saveCurrentPatternAsMidiFile()
@@ -264,8 +308,10 @@ void PatternDataComponent::saveCurrentPatternAsMidiFile()
     if (! isEnabled() || saveTarget != juce::File())
         return;
     juce::Component::SafePointer<PatternDataComponent> self (this);
-    const auto suggestion = infra::userProfileFolder().getChildFile ("pattern.mid");
+    const auto suggestion = lastusedfolder::startFolder().getChildFile ("pattern.mid");
     fileDialogs->chooseFileToSave (suggestion, [self] (const juce::File& chosen) {
+        if (chosen != juce::File())
+            lastusedfolder::remember (chosen.getParentDirectory());
         if (self == nullptr || chosen == juce::File() || ! self->isEnabled())
             return;
         self->saveTarget = chosen.hasFileExtension (kMidiSuffix) ? chosen : chosen.withFileExtension (kMidiSuffix);
@@ -303,6 +349,7 @@ void PatternDataComponent::actionListenerCallback (const juce::String& droppedPa
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const int bars = selectedBars (importLengthBox);
+    sentFile = juce::File (droppedPath);
     pattern::PatternDataManager::getInstance()->setImportLength (bars);
     HidSequenceManager::getInstance()->requestQueryExportablePattern (juce::File (droppedPath));
 }
@@ -313,7 +360,9 @@ void PatternDataComponent::sendMidiFileToDevice()
     if (! isEnabled())
         return;
     juce::Component::SafePointer<PatternDataComponent> self (this);
-    fileDialogs->chooseMidiFileToSend ([self] (const juce::File& chosen) {
+    fileDialogs->chooseMidiFileToSend (lastusedfolder::startFolder(), [self] (const juce::File& chosen) {
+        if (chosen != juce::File())
+            lastusedfolder::remember (chosen.getParentDirectory());
         if (self != nullptr && chosen != juce::File())
             self->fileDropArea->offerFile (chosen);
     });
@@ -366,6 +415,8 @@ void PatternDataComponent::getPatternInfoResponsed (int code)
 {
     onMessageThread ([code] (PatternDataComponent& c) {
         FlashingMessage::getInstance()->setMessage (code == resultcode::kSuccess ? juce::String() : patternpage::patternInfoFailure (code));
+        if (code == resultcode::kSuccess)
+            c.followPatternInfo();
         c.repaint();
     });
 }
@@ -379,8 +430,27 @@ void PatternDataComponent::queryExportPatternResponsed (int code)
 
 void PatternDataComponent::exportPatternDataResponsed (int code)
 {
-    if (code != resultcode::kSuccess)
-        onMessageThread ([code] (PatternDataComponent&) { warn (patternpage::exportFailure (code)); });
+    onMessageThread ([code] (PatternDataComponent& c) {
+        if (code != resultcode::kSuccess)
+            return warn (patternpage::exportFailure (code));
+        // The device took the block: it is what the preview shows now.
+        if (auto sent = pattern::PatternDataManager::getInstance()->getQuantisedPreview())
+            c.previewState.showSentFile (std::move (sent), c.sentFile.getFileName());
+    });
+}
+
+void PatternDataComponent::patternPreviewResponsed (int code, HidDeviceManager::eResult link)
+{
+    onMessageThread ([code, link] (PatternDataComponent& c) {
+        if (! HidSequenceManager::getInstance()->isConnected())
+            return;
+        if (link != HidDeviceManager::kResultSuccess)
+            c.previewState.showFailure (patternpage::linkFailure (datatype::kImportPatternData, link));
+        else if (code != resultcode::kSuccess)
+            c.previewState.showFailure (patternpage::importFailure (code));
+        else
+            c.previewState.showDevicePattern (pattern::PatternDataManager::getInstance()->getDevicePreview());
+    });
 }
 
 void PatternDataComponent::readSmfErrorOccurred()

@@ -1,8 +1,11 @@
 #pragma once
-// The content of the pattern page: the device's current track and pattern, the MIDI file
-// icon that is dragged out to get the current pattern as a MIDI file (device to computer),
-// and the drop area that sends a dropped MIDI file to the device as its pattern. A context
-// menu does both without drag and drop. Owned by PatternView.
+// The content of the pattern page: the device's current track and pattern with a preview
+// of that pattern (PatternPreviewComponent, where a picture of the device used to be), the
+// MIDI file icon that is dragged out to get the current pattern as a MIDI file (device to
+// computer), and the drop area that sends a dropped MIDI file to the device as its
+// pattern. A context menu does both without drag and drop. Owned by PatternView.
+// The preview has a fetch of its own (requestPatternPreview), which is quiet: whatever
+// becomes of it shows in the preview, never in a message box, and it gives way to a drag.
 // Threads: message thread, except the request-layer callbacks, which arrive on the request
 // layer's task thread and are posted to the message thread before they touch anything.
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +14,9 @@
 #include <memory>
 
 #include "PatternFileDialogs.h"
+#include "PatternPreviewComponent.h"
+#include "PatternPreviewState.h"
+#include "PatternPreviewWindow.h"
 #include "devicelink/requests/HidSequenceManagerListener.h"
 #include "infra/MessageThreadTaskBox.h"
 #include "pages/ComponentCallTask.h"
@@ -40,8 +46,13 @@ public:
     ~PatternDataComponent() override;
 
     /** Forgets the shown numbers, enables the component exactly while a device is connected
-        and, without a device, hides the moving bar and drops a pending save. */
+        and, without a device, hides the moving bar, drops a pending save and says so in
+        the preview; with one, fetches the preview when the page shows. */
     void refresh();
+    /** Asks the device for its pattern for the preview, over the export length. */
+    void fetchPreview();
+    /** Opens (or brings to the front) the larger preview window. */
+    void openPreviewWindow();
     /** The device-to-file request was dropped before it went out: a save waiting for it is over. */
     void conversionAbandoned();
 
@@ -55,6 +66,7 @@ public:
     void connectionChanged() override;
     void getPatternInfoResponsed (int code) override;
     void importPatternDataResponsed (juce::File midiFile, int code) override;
+    void patternPreviewResponsed (int code, HidDeviceManager::eResult link) override;
     void queryExportPatternResponsed (int code) override;
     void exportPatternDataResponsed (int code) override;
     void readSmfErrorOccurred() override;
@@ -75,6 +87,10 @@ public:
     juce::ComboBox& getImportLengthBox() noexcept { return importLengthBox; }
     ConvertingBar& getConvertingBar() noexcept { return *convertingBar; }
     FileDropArea& getFileDropArea() noexcept { return *fileDropArea; }
+    PatternPreviewState& getPreviewState() noexcept { return previewState; }
+    PatternPreviewComponent& getPreview() noexcept { return *preview; }
+    /** The larger preview, once opened. */
+    PatternPreviewWindow* getPreviewWindow() noexcept { return previewWindow.get(); }
     /** Where the MIDI file icon is drawn: the place a drag starts from. */
     juce::Rectangle<int> getMidiIconBounds() const;
     /** The converted file waiting for the drag, or none. */
@@ -86,6 +102,11 @@ public:
 
     static constexpr int kIconOffsetX = 70;   ///< from the middle, leftwards
     static constexpr int kIconOffsetBottom = 115;
+    /** The preview's place: where the page showed a picture of the device. */
+    static constexpr int kPreviewX = 40;
+    static constexpr int kPreviewY = 40;
+    static constexpr int kPreviewWidth = 180;
+    static constexpr int kPreviewHeight = 110;
 
 private:
     void actionListenerCallback (const juce::String& droppedPath) override;
@@ -94,12 +115,16 @@ private:
     void onMessageThread (std::function<void (PatternDataComponent&)> f);
 
     void startDeviceToFileConversion();
+    /** The pattern numbers changed, or a preview fetch went missing: fetch again. */
+    void followPatternInfo();
+    /** Whether a fetch of the pattern (the preview's or a drag's) is waiting or running. */
+    static bool patternFetchOnItsWay();
     void finishSave (const juce::File& converted, int code);
     void releaseGesture();
     void showConvertingBar (bool shouldShow);
     static int selectedBars (const juce::ComboBox& box);
 
-    juce::Image devicePicture, greyDevicePicture, midiIcon, dropAreaPicture;
+    juce::Image midiIcon, dropAreaPicture;
     juce::ComboBox exportLengthBox, importLengthBox;
     std::unique_ptr<ConvertingBar> convertingBar;
     std::unique_ptr<FileDropArea> fileDropArea;
@@ -108,6 +133,12 @@ private:
     bool armed = true;          ///< the next drag may start a conversion
     bool pressedOnIcon = false; ///< the button went down on the MIDI file icon
     juce::File saveTarget;      ///< where a conversion asked for from the menu goes
+    juce::File sentFile;        ///< the MIDI file last dropped or chosen, for the preview's caption
+    int shownTrack = -1, shownPattern = -1;   ///< the numbers the preview was last fetched under
+
+    PatternPreviewState previewState;
+    std::unique_ptr<PatternPreviewComponent> preview;
+    std::unique_ptr<PatternPreviewWindow> previewWindow;
 
     std::unique_ptr<PatternFileDialogs> fileDialogs;
     ExternalDrag externalDrag;

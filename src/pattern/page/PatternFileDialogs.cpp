@@ -14,10 +14,10 @@ void NativePatternFileDialogs::chooseFileToSave (const juce::File& suggestion, C
             std::move (chosen));
 }
 
-void NativePatternFileDialogs::chooseMidiFileToSend (Chosen chosen)
+void NativePatternFileDialogs::chooseMidiFileToSend (const juce::File& startFolder, Chosen chosen)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    launch (std::make_unique<juce::FileChooser> ("Send MIDI File to Quillby", juce::File(), kMidiFilePattern),
+    launch (std::make_unique<juce::FileChooser> ("Send MIDI File to Quillby", startFolder, kMidiFilePattern),
             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (chosen));
 }
 

@@ -34,6 +34,11 @@ juce::String importFailure (int code)
     return answerText (failuretext::Request::patternImport, code);
 }
 
+juce::String linkFailure (std::uint8_t dataType, int linkResult)
+{
+    return failuretext::forLinkError (dataType, linkResult).window;
+}
+
 juce::String queryFailure (int code)
 {
     return answerText (failuretext::Request::patternQuery, code);

@@ -4,6 +4,8 @@
 // pages/transfer/FailureTexts.h). Any thread (pure functions).
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+
 namespace patternpage
 {
 constexpr const char* kMidiFileNotConverted = "Failed to convert MIDI file into pattern.";
@@ -19,6 +21,9 @@ juce::String patternInfoFailure (int code);
 
 /** The message box for a device-to-file conversion that did not give a file. */
 juce::String importFailure (int code);
+
+/** What the preview says when its own fetch failed on the way (the words a box would show). */
+juce::String linkFailure (std::uint8_t dataType, int linkResult);
 
 /** The message box for a refused or failed query before sending a MIDI file. */
 juce::String queryFailure (int code);
