@@ -18,6 +18,7 @@ juce::File& chosenLocation()
 }
 
 constexpr const char* kBackupFolderKey = "backupFolder";
+constexpr const char* kPatternFolderKey = "patternFolder";
 } // namespace
 
 juce::File AppPreferences::location()
@@ -38,7 +39,7 @@ juce::String AppPreferences::get (const juce::String& key)
     return juce::JSON::parse (location()).getProperty (juce::Identifier (key), {}).toString();
 }
 
-void AppPreferences::set (const juce::String& key, const juce::String& value)
+bool AppPreferences::set (const juce::String& key, const juce::String& value)
 {
     const juce::ScopedLock sl (lock());
     const auto file = location();
@@ -48,14 +49,25 @@ void AppPreferences::set (const juce::String& key, const juce::String& value)
     all.getDynamicObject()->setProperty (juce::Identifier (key), value);
     file.getParentDirectory().createDirectory();
     juce::TemporaryFile temp (file);
-    if (! temp.getFile().replaceWithText (juce::JSON::toString (all)) || ! temp.overwriteTargetFileWithTemporary())
-        infra::writeLogLine ("Could not write " + file.getFullPathName());
+    if (temp.getFile().replaceWithText (juce::JSON::toString (all)) && temp.overwriteTargetFileWithTemporary())
+        return true;
+    infra::writeLogLine ("Could not write " + file.getFullPathName());
+    return false;
 }
 
-juce::File AppPreferences::backupFolder()
+juce::File AppPreferences::folderAt (const juce::String& key)
 {
-    const auto path = get (kBackupFolderKey);
+    const auto path = get (key);
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+juce::File AppPreferences::backupFolder() { return folderAt (kBackupFolderKey); }
+
+juce::File AppPreferences::patternFolder() { return folderAt (kPatternFolderKey); }
+
+bool AppPreferences::setPatternFolder (const juce::File& folder)
+{
+    return set (kPatternFolderKey, folder.getFullPathName());
 }
 
 void AppPreferences::setBackupFolder (const juce::File& folder)

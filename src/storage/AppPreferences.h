@@ -1,6 +1,7 @@
 #pragma once
-// The user's choices that are not the data directory: where backups go, for now. Kept as
-// JSON in "preferences.json" in the settings folder, written through a temporary file at
+// The user's choices that are not the data directory: where backups go, and the folder
+// the PATTERN page's dialogs chose a file in last. Kept as JSON in "preferences.json" in
+// the settings folder, written through a temporary file at
 // each change, so a crash never leaves half a file. Any thread (one lock).
 #include <juce_core/juce_core.h>
 
@@ -10,6 +11,11 @@ struct AppPreferences
     static juce::File backupFolder();
     static void setBackupFolder (const juce::File& folder);
 
+    /** The folder the PATTERN page's save or open dialog chose a file in last; File() when none. */
+    static juce::File patternFolder();
+    /** False when the file cannot be written. */
+    static bool setPatternFolder (const juce::File& folder);
+
     /** The file, in the settings folder unless a test points elsewhere. */
     static juce::File location();
     /** For tests: where the file is (File() goes back to the settings folder). */
@@ -17,5 +23,6 @@ struct AppPreferences
 
 private:
     static juce::String get (const juce::String& key);
-    static void set (const juce::String& key, const juce::String& value);
+    static bool set (const juce::String& key, const juce::String& value);
+    static juce::File folderAt (const juce::String& key);
 };

@@ -8,6 +8,7 @@
 #include "pattern/model/PatternTransferBlock.h"
 #include "infra/UserFolders.h"
 #include "pattern/page/LastUsedFolder.h"
+#include "storage/AppPreferences.h"
 #include "storage/AppFolders.h"
 
 namespace quillby::test
@@ -316,7 +317,7 @@ TEST_F (PatternPageTest, TheMenusDialogsStartInTheFolderUsedLast)
     ASSERT_TRUE (home.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory))) << "the tests' own home";
     const auto music = infra::userMusicFolder();
     music.deleteRecursively();
-    lastusedfolder::settingFile().deleteFile();
+    AppPreferences::location().deleteFile();
     auto menu = page().makeContextMenu();
     std::map<juce::String, std::function<void()>> actions;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)

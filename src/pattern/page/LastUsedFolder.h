@@ -1,7 +1,7 @@
 #pragma once
 // Where the pattern page's save and open dialogs start: the folder the user chose a file
-// in last, remembered in the settings folder (PatternFolder.bin beside the data directory's
-// setting), else the user's Music folder, else home. Message thread only (the dialogs').
+// in last (remembered in the user's preferences), else the user's Music folder, else home.
+// Message thread only (the dialogs').
 #include <juce_core/juce_core.h>
 
 namespace lastusedfolder
@@ -12,7 +12,4 @@ juce::File startFolder();
 /** Remembers the folder for the next dialog (written at once); false when the setting
     cannot be written. */
 bool remember (const juce::File& folder);
-
-/** The settings file that holds it. */
-juce::File settingFile();
 } // namespace lastusedfolder
