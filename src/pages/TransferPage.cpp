@@ -36,6 +36,8 @@ TransferPage::TransferPage (TransferKind k)
       pcListLookAndFeel (kind.makeComputerListLookAndFeel())
 {
     controller.setDisplay (this);
+    // A device item this page deletes, or replaces with an export, is copied there first.
+    controller.setRecoveryFolder (RecoveryFolder::location());
     deviceList = kind.makeDeviceList();
     pcList = kind.makeComputerList();
     counterHolder.addChildComponent (counterLabel);
@@ -389,7 +391,8 @@ void TransferPage::whenConfirmed (juce::AlertWindow& window, std::function<void 
 
 void TransferPage::deleteOnDevice()
 {
-    // A device item is copied there before it is deleted (the ABOUT page lists the copies).
+    // Where the device items are copied before they are deleted (the ABOUT page lists
+    // them); looked up again each time, as the environment may change.
     controller.setRecoveryFolder (RecoveryFolder::location());
     if (deviceList->getNumSelected() > 1)
     {

@@ -487,6 +487,19 @@ TEST_F (TransferFlowTest, DroppedFilesReplaceTheDevicesItemsOnlyWhenTheUserSaysS
                                     "POP BASICS: exported in place of the one on Quillby");
     closeAlertWindows();
 
+    // The replaced ones were kept first, with the bytes the device held.
+    for (const char* name : { "NEO SOUL", "POP BASICS" })
+    {
+        const auto kept = RecoveryFolder::location().findChildFiles (juce::File::findFiles, false, juce::String (name) + "*.chs");
+        ASSERT_EQ (kept.size(), 1) << name;
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (kept[0].loadFileAsData (bytes));
+        bool same = false;
+        for (const auto& [id, record] : before.chordsets)
+            same = same || (record.name() == name && deviceBytes (before, Kind::chordset, id) == bytes);
+        EXPECT_TRUE (same) << name;
+    }
+
     // One of each name, holding the dropped file's chords; nothing else changed.
     const auto held = device->snapshot();
     EXPECT_EQ (held.chordsets.size(), before.chordsets.size());

@@ -446,7 +446,9 @@ void TransferController::freeNameExportListed()
         return;
     }
     chain.stage = FreeNameExport::Stage::deleting;
-    askDelete (chain.oldId, chain.name);
+    // The replaced item is kept first, as any device delete is.
+    if (const auto refused = keepCopyThenDelete (chain.oldId); refused.isNotEmpty())
+        batchTook (-1, "A copy of the old one could not be kept (" + refused + ").");
 }
 
 void TransferController::batchEnded()
