@@ -72,19 +72,22 @@ public:
         return false;
     }
 
+    /** Space on selected rows: their boxes are brought up to date too. */
     void toggle (int row)
     {
-        if (juce::isPositiveAndBelow (row, static_cast<int> (rows.size())))
-            setTicked (row, ! ticks[(size_t) row]);
+        if (! juce::isPositiveAndBelow (row, static_cast<int> (rows.size())))
+            return;
+        setTicked (row, ! ticks[(size_t) row]);
+        if (auto* box = dynamic_cast<juce::Button*> (table.getCellComponent (Column::tick, row)))
+            box->setToggleState (ticks[(size_t) row], juce::dontSendNotification);
     }
 
+    /** A click on a row's box (which shows its new state already). */
     void setTicked (int row, bool ticked)
     {
         if (! juce::isPositiveAndBelow (row, static_cast<int> (rows.size())) || ! rows[(size_t) row].canSend())
             return;
         ticks[(size_t) row] = ticked;
-        table.updateContent();
-        table.repaintRow (row);
         updateSendButton();
     }
 
