@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   juce-modules-source libhidapi-dev
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libgl-dev libcurl4-openssl-dev
+  libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libxtst-dev libgl-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool fonts-dejavu-core
   python3 python3-mido

@@ -20,17 +20,31 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    ResourceSample sampleOf (const std::string& folder, bool ownProcess)
+    {
+        ResourceSample s;
+        std::ifstream status (folder + "/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmRSS:", 0) == 0)
+                s.residentKiB = std::stol (line.substr (6));
+        // The directory listing itself holds one descriptor open while it counts, in this
+        // process.
+        s.openFiles = entriesIn ((folder + "/fd").c_str()) - (ownProcess ? 1 : 0);
+        s.threads = entriesIn ((folder + "/task").c_str());
+        return s;
+    }
+} // namespace
+
 ResourceSample ResourceSample::now()
 {
-    ResourceSample s;
-    std::ifstream status ("/proc/self/status");
-    for (std::string line; std::getline (status, line);)
-        if (line.rfind ("VmRSS:", 0) == 0)
-            s.residentKiB = std::stol (line.substr (6));
-    // The directory listing itself holds one descriptor open while it counts.
-    s.openFiles = entriesIn ("/proc/self/fd") - 1;
-    s.threads = entriesIn ("/proc/self/task");
-    return s;
+    return sampleOf ("/proc/self", true);
+}
+
+ResourceSample ResourceSample::of (int processId)
+{
+    return sampleOf ("/proc/" + std::to_string (processId), false);
 }
 
 std::string ResourceSample::describe() const

@@ -1,6 +1,6 @@
 #pragma once
-// The soak run's own resident memory, open file descriptors and threads, read from
-// /proc/self. Any thread.
+// Resident memory, open file descriptors and threads of the soak run itself or of a
+// process it started, read from /proc. Any thread.
 #include <string>
 
 namespace quillby::soak
@@ -12,6 +12,8 @@ struct ResourceSample
     int threads = 0;
 
     static ResourceSample now();
+    /** The figures of another process (the window soak's application). */
+    static ResourceSample of (int processId);
     std::string describe() const;
 };
 
