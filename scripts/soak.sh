@@ -6,9 +6,14 @@
 #   SOAK_SECONDS=7200 scripts/soak.sh        two hours
 #   SOAK_SEED=1234 scripts/soak.sh           repeats the choices of a run
 #   SOAK_BUILD=build-asan scripts/soak.sh    in a sanitizer build the test command made
+#   scripts/soak.sh --window                 the window soak instead (scripts/window-soak.sh)
 # Further arguments go to quillby-soak (e.g. --verbose, --operations N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --window ]; then
+    shift
+    exec bash scripts/window-soak.sh "$@"
+fi
 
 BUILD=${SOAK_BUILD:-build-soak}
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

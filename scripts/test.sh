@@ -5,7 +5,8 @@
 # the Windows tree is cross-built and tested under Wine (scripts/test-windows.sh), and
 # the Debian package is built and checked (scripts/package-check.sh). After the ASan
 # suite, the soak run goes twice for 60 s (scripts/soak.sh) while the ThreadSanitizer tree
-# builds, and the Wine tests run while the package builds. Then every fuzzer
+# builds (with the window soak: the application under random X input), and the Wine tests
+# run while the package builds. Then every fuzzer
 # runs for a minute, so that what they once found stays fixed (scripts/fuzz.sh;
 # FUZZ_SECONDS=0 skips them). Every build treats a warning in the project's own code as
 # an error. Ends with a table of how long each stage took, wall and CPU time, also when a
@@ -106,13 +107,20 @@ stage "build-asan: build" cmake --build build-asan -j "$JOBS"
 stage "build-asan: tests" run_tests build-asan
 
 # Random operations and faults against the simulator, in the ASan build just made: once
-# with a fixed seed, once with a fresh one (printed, so a failure can be repeated). The soak
-# mostly waits for its device, so it runs while the ThreadSanitizer tree builds.
+# with a fixed seed, once with a fresh one (printed, so a failure can be repeated). Then the
+# window soak: the application's window under random X input for 60 s with a fixed seed,
+# and again for each seed that once found a fault in it (tools/soak/window-seeds.txt). The
+# soaks mostly wait for the device and the window, so they run while the ThreadSanitizer
+# tree builds.
 soaks() {
-    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
-    SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
+    local status=0
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh || status=1
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh || status=1
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261214 bash scripts/window-soak.sh || status=1
+    SOAK_BUILD=build-asan SOAK_SECONDS=20 bash scripts/window-soak.sh --replay || status=1
+    return $status
 }
-stage_beside "soak: seed 20261213, then a fresh seed, 60 s each" soaks
+stage_beside "soaks: device 2 x 60 s, window 60 s + seeds" soaks
 
 stage "build-tsan: configure" configure build-tsan -DQUILLBY_TSAN=ON
 stage "build-tsan: build" cmake --build build-tsan -j "$JOBS"

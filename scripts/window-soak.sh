@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The window soak: the application itself under a virtual X server, driven through real
+# input events (XTest) chosen at random from a seed, against quillby-sim with faults, for
+# SOAK_SECONDS (default 60); exits non-zero at the first broken rule with the seed, the
+# step, the last actions and a screenshot (tools/soak/WindowSoakRun.h).
+#   scripts/window-soak.sh                          60 s, fresh seed, Release build in build-soak
+#   SOAK_SEED=1234 scripts/window-soak.sh           repeats the choices of a run
+#   SOAK_BUILD=build-asan scripts/window-soak.sh    in a sanitizer build the test command made
+#   scripts/window-soak.sh --replay                 every seed in tools/soak/window-seeds.txt
+#                                                   (SOAK_SECONDS each, default 30)
+# scripts/soak.sh --window runs this script. Further arguments go to quillby-window-soak
+# (e.g. --verbose, --steps N).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/window-soak.sh "$@"
+fi
+
+BUILD=${SOAK_BUILD:-build-soak}
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    bash scripts/setup.sh
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBY_TESTS=OFF -DQUILLBY_BENCH=OFF -DQUILLBY_ONLY=
+fi
+cmake --build "$BUILD" -j "$(nproc)" --target quillby_window_soak
+
+args=()
+# As in scripts/soak.sh: the sanitizers' own bookkeeping must not pass for a leak.
+if grep -q '^QUILLBY_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+elif grep -q '^QUILLBY_TSAN:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=2:suppressions=$PWD/tests/tsan.supp}
+    args+=(--rss-growth-mb 256)
+fi
+SOAK="$BUILD/tools/soak/quillby-window-soak"
+
+if [ "${1:-}" = --replay ]; then
+    shift
+    status=0
+    while read -r seed _; do
+        echo "=== window soak: replay of seed $seed"
+        "$SOAK" --seconds "${SOAK_SECONDS:-30}" --seed "$seed" "${args[@]}" "$@" || status=1
+    done < <(grep -v '^[[:space:]]*\(#\|$\)' tools/soak/window-seeds.txt)
+    exit $status
+fi
+
+args+=(--seconds "${SOAK_SECONDS:-60}")
+[ -n "${SOAK_SEED:-}" ] && args+=(--seed "$SOAK_SEED")
+exec "$SOAK" "${args[@]}" "$@"
