@@ -566,8 +566,38 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
     if (state.answers == 1
         && (name == "Save Current Pattern as MIDI File" || name == "Send MIDI File to Quillby" || startsWith (name, "Choose ")))
     {
-        note ("\"" + name + "\": Cancel (Escape)");
-        x->key ("Escape");
+        // Half the time a path typed into the chooser's file name box, as a user pastes one.
+        const auto midi = options.workFolder.getChildFile ("midi");
+        juce::File typed;
+        if (chance (50))
+        {
+            if (name == "Save Current Pattern as MIDI File")
+                typed = midi.getChildFile ("pattern-" + juce::String (++nextName) + ".mid");
+            else if (name == "Send MIDI File to Quillby")
+            {
+                auto files = midi.findChildFiles (juce::File::findFiles, false, "*.mid");
+                files.sort();
+                if (! files.isEmpty())
+                    typed = files[between (0, files.size() - 1)];
+            }
+            else if (name == "Choose a backup to restore")
+            {
+                auto folders = home.getChildFile ("Backups").findChildFiles (juce::File::findDirectories, false);
+                folders.sort();
+                if (! folders.isEmpty())
+                    typed = folders[between (0, folders.size() - 1)];
+            }
+        }
+        if (typed == juce::File())
+        {
+            note ("\"" + name + "\": Cancel (Escape)");
+            x->key ("Escape");
+            return;
+        }
+        note ("\"" + name + "\": type " + typed.getFullPathName().toStdString() + ", Enter");
+        x->key ("a", XDriver::control);
+        x->type (typed.getFullPathName().toStdString());
+        x->key ("Return");
         return;
     }
     // Anything else: a progress window (its Cancel at the bottom, or no button at all) or a
