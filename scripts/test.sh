@@ -117,7 +117,7 @@ soaks() {
     SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh || status=1
     SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh || status=1
     SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261214 bash scripts/window-soak.sh || status=1
-    SOAK_BUILD=build-asan SOAK_SECONDS=20 bash scripts/window-soak.sh --replay || status=1
+    SOAK_BUILD=build-asan bash scripts/window-soak.sh --replay || status=1
     return $status
 }
 stage_beside "soaks: device 2 x 60 s, window 60 s + seeds" soaks

@@ -6,8 +6,8 @@
 #   scripts/window-soak.sh                          60 s, fresh seed, Release build in build-soak
 #   SOAK_SEED=1234 scripts/window-soak.sh           repeats the choices of a run
 #   SOAK_BUILD=build-asan scripts/window-soak.sh    in a sanitizer build the test command made
-#   scripts/window-soak.sh --replay                 every seed in tools/soak/window-seeds.txt
-#                                                   (SOAK_SECONDS each, default 30)
+#   scripts/window-soak.sh --replay                 every seed in tools/soak/window-seeds.txt, as
+#                                                   long as the line says (else SOAK_SECONDS, 30)
 # scripts/soak.sh --window runs this script. Further arguments go to quillby-window-soak
 # (e.g. --verbose, --steps N).
 set -euo pipefail
@@ -39,9 +39,11 @@ SOAK="$BUILD/tools/soak/quillby-window-soak"
 if [ "${1:-}" = --replay ]; then
     shift
     status=0
-    while read -r seed _; do
-        echo "=== window soak: replay of seed $seed"
-        "$SOAK" --seconds "${SOAK_SECONDS:-30}" --seed "$seed" "${args[@]}" "$@" || status=1
+    # A line: the seed, the seconds the run took to meet the fault, "#" and what it found.
+    while read -r seed seconds _; do
+        [[ "$seconds" =~ ^[0-9]+$ ]] || seconds=${SOAK_SECONDS:-30}
+        echo "=== window soak: replay of seed $seed for $seconds s"
+        "$SOAK" --seconds "$seconds" --seed "$seed" "${args[@]}" "$@" || status=1
     done < <(grep -v '^[[:space:]]*\(#\|$\)' tools/soak/window-seeds.txt)
     exit $status
 fi
