@@ -48,6 +48,7 @@ if [ "${1:-}" = --replay ]; then
     exit $status
 fi
 
-args+=(--seconds "${SOAK_SECONDS:-60}")
+# A count of steps alone runs as long as it takes.
+[[ " $* " == *" --steps "* && -z "${SOAK_SECONDS:-}" ]] || args+=(--seconds "${SOAK_SECONDS:-60}")
 [ -n "${SOAK_SEED:-}" ] && args+=(--seed "$SOAK_SEED")
 exec "$SOAK" "${args[@]}" "$@"

@@ -54,6 +54,10 @@ namespace
     constexpr int kPatienceMs = 2500;
     constexpr int kLatestCancelMs = 1500;
     constexpr int kNextAnswerMs = 2000;
+    constexpr int kImpatientPercent = 12;
+    // The answers to windows come from a stream of their own: which windows open, and when,
+    // depends on timing, and the actions and faults must not follow it.
+    constexpr std::uint64_t kAnswerStream = 0x9E3779B97F4A7C15ull;
 
     // The window's layout, in its own pixels (src/app/MainContentComponent.cpp,
     // src/pages/ViewDispatcher.cpp: a 10 px margin, tabs 100 px wide under it, the page
@@ -148,12 +152,17 @@ namespace
     }
 } // namespace
 
-WindowSoakRun::WindowSoakRun (WindowSoakOptions o) : options (std::move (o)), random (options.seed), x (std::make_unique<XDriver>()) {}
+WindowSoakRun::WindowSoakRun (WindowSoakOptions o)
+    : options (std::move (o)), random (options.seed), answerRandom (options.seed ^ kAnswerStream), x (std::make_unique<XDriver>())
+{
+}
 
 WindowSoakRun::~WindowSoakRun() = default;
 
 int WindowSoakRun::between (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); }
 bool WindowSoakRun::chance (int percent) { return between (0, 99) < percent; }
+int WindowSoakRun::answerBetween (int low, int high) { return std::uniform_int_distribution<int> (low, high) (answerRandom); }
+bool WindowSoakRun::answerChance (int percent) { return answerBetween (0, 99) < percent; }
 
 double WindowSoakRun::nowMs() const
 {
@@ -322,14 +331,21 @@ void WindowSoakRun::act()
         // The page the keys lead to is found again by a tab click before the next page action.
         pageKnown = false;
     }
-    else if (pick < 72)
+    else if (pick < 74)
         actOnTransferPage (chance (50) ? Page::project : Page::chordset);
-    else if (pick < 82)
+    else if (pick < 84)
         dropFiles (chance (60), chance (50) ? Kind::project : Kind::chordset);
-    else if (pick < 91)
+    else if (pick < 94)
         actOnPatternPage();
     else
         actOnAboutPage();
+    // An impatient user: now and then the next action follows at once, while what the last
+    // one started may still be opening its windows.
+    if (chance (kImpatientPercent))
+    {
+        note ("(at once)");
+        act();
+    }
 }
 
 void WindowSoakRun::actOnTransferPage (Page wanted)
@@ -352,15 +368,26 @@ void WindowSoakRun::actOnTransferPage (Page wanted)
 
     const int pick = between (0, 99);
     const bool deviceSide = chance (50);
-    if (pick < 35)
+    // Most actions work on a selection: one row, then now and then more with Shift or Ctrl.
+    const auto select = [&] {
+        const int first = between (0, kVisibleRows - 1);
+        clickRow (deviceSide, first, XDriver::none);
+        for (int more = between (0, 3) == 0 ? between (1, 2) : 0; more > 0; --more)
+            clickRow (deviceSide, between (0, kVisibleRows - 1), chance (50) ? XDriver::shift : XDriver::control);
+        return first;
+    };
+    if (pick < 20)
     {
         const int m = between (0, 9);
         clickRow (deviceSide, between (0, kVisibleRows - 1), m < 6 ? XDriver::none : m < 8 ? XDriver::shift : XDriver::control);
     }
     else if (pick < 65)
     {
-        static constexpr const Spot* buttons[] = { &kImportButton, &kExportButton, &kDeviceRename, &kDeviceDelete, &kComputerRename, &kComputerDelete };
-        const auto* spot = buttons[between (0, 5)];
+        // A button of the side, or now and then any button, whatever is selected.
+        select();
+        static constexpr const Spot* deviceButtons[] = { &kImportButton, &kDeviceRename, &kDeviceDelete, &kExportButton };
+        static constexpr const Spot* computerButtons[] = { &kExportButton, &kComputerRename, &kComputerDelete, &kImportButton };
+        const auto* spot = (deviceSide ? deviceButtons : computerButtons)[chance (85) ? between (0, 2) : 3];
         if (spot == &kDeviceRename || spot == &kComputerRename)
             expected = Question::rename;
         if (spot == &kDeviceDelete || spot == &kComputerDelete)
@@ -370,7 +397,7 @@ void WindowSoakRun::actOnTransferPage (Page wanted)
     else if (pick < 85)
     {
         // Keys reach the list that holds the focus: a click on one of its rows gives it.
-        clickRow (deviceSide, between (0, kVisibleRows - 1), XDriver::none);
+        select();
         static const char* const keys[] = { "Return", "Delete", "F2", "Up", "Down", "Tab", "BackSpace" };
         const std::string key = keys[between (0, 6)];
         if (key == "F2")
@@ -384,9 +411,8 @@ void WindowSoakRun::actOnTransferPage (Page wanted)
     }
     else
     {
-        // A drag from a row of one list to the other: an import or an export.
-        const int row = between (0, kVisibleRows - 1);
-        clickRow (deviceSide, row, XDriver::none);
+        // A drag from a selected row of one list to the other: an import or an export.
+        const int row = select();
         const int toY = windowY (kFirstRowY + between (0, 200));
         note (std::string ("drag ") + (deviceSide ? "Quillby" : "PC/Mac") + " row " + std::to_string (row) + " onto the other list");
         ++totals.drags;
@@ -440,6 +466,8 @@ void WindowSoakRun::actOnPatternPage()
         pageKnown = true;
     }
     note ("right-click the PATTERN panel");
+    // Drawn first: whether the menu opens must not change the choices after it.
+    const int pick = between (0, 2);
     const auto before = x->topLevels();
     x->click (windowX (kPatternPanel.x), windowY (kPatternPanel.y), 3);
     // The menu is a window of its own, above the rest (override-redirect).
@@ -459,7 +487,6 @@ void WindowSoakRun::actOnPatternPage()
         note ("  no menu opened");
         return;
     }
-    const int pick = between (0, 2);
     if (pick == 0)
     {
         note ("  Escape on the menu");
@@ -515,11 +542,11 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
     if (state.answers == 1 && startsWith (name, "Rename ") && expected == Question::rename)
     {
         expected = Question::none;
-        const int pick = between (0, 99);
+        const int pick = answerBetween (0, 99);
         if (pick < 55)
         {
             // A fresh name most of the time; now and then an empty one, which is refused.
-            const std::string newName = chance (85) ? "W" + std::to_string (options.seed % 1000) + "x" + std::to_string (++nextName) : std::string();
+            const std::string newName = answerChance (85) ? "W" + std::to_string (options.seed % 1000) + "x" + std::to_string (++nextName) : std::string();
             note ("\"" + name + "\": type \"" + newName + "\", Enter");
             x->key ("a", XDriver::control);
             x->key ("BackSpace");
@@ -541,7 +568,7 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
     if (state.answers == 1 && startsWith (name, "Delete ") && expected == Question::remove)
     {
         expected = Question::none;
-        const bool ok = chance (70);
+        const bool ok = answerChance (70);
         note ("\"" + name + "\": " + (ok ? "OK (Enter)" : "Cancel (Escape)"));
         x->key (ok ? "Return" : "Escape");
         return;
@@ -550,7 +577,7 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
     {
         // Replace, Keep Both and Skip side by side at the bottom (JUCE's alert layout:
         // buttons centred, 16 px apart, their tops at 95 % of the height less 28 px).
-        const int pick = between (0, 2);
+        const int pick = answerBetween (0, 2);
         if (pick == 0)
         {
             note ("\"" + name + "\": Replace");
@@ -569,7 +596,7 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
         // Half the time a path typed into the chooser's file name box, as a user pastes one.
         const auto midi = options.workFolder.getChildFile ("midi");
         juce::File typed;
-        if (chance (50))
+        if (answerChance (50))
         {
             if (name == "Save Current Pattern as MIDI File")
                 typed = midi.getChildFile ("pattern-" + juce::String (++nextName) + ".mid");
@@ -578,14 +605,14 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
                 auto files = midi.findChildFiles (juce::File::findFiles, false, "*.mid");
                 files.sort();
                 if (! files.isEmpty())
-                    typed = files[between (0, files.size() - 1)];
+                    typed = files[answerBetween (0, files.size() - 1)];
             }
             else if (name == "Choose a backup to restore")
             {
                 auto folders = home.getChildFile ("Backups").findChildFiles (juce::File::findDirectories, false);
                 folders.sort();
                 if (! folders.isEmpty())
-                    typed = folders[between (0, folders.size() - 1)];
+                    typed = folders[answerBetween (0, folders.size() - 1)];
             }
         }
         if (typed == juce::File())
@@ -664,7 +691,7 @@ bool WindowSoakRun::settle()
                 WindowState state;
                 state.firstSeenMs = now;
                 const bool question = startsWith (w.name, "Rename ") || startsWith (w.name, "Delete ") || w.name == "Name Already on Quillby";
-                state.actAtMs = now + (question ? between (0, 300) : chance (options.cancelPercent) ? between (0, kLatestCancelMs) : kPatienceMs);
+                state.actAtMs = now + (question ? answerBetween (0, 300) : answerChance (options.cancelPercent) ? answerBetween (0, kLatestCancelMs) : kPatienceMs);
                 found = windows.emplace (w.id, state).first;
             }
             if (now - found->second.firstSeenMs > kWindowLimitMs)

@@ -103,6 +103,8 @@ private:
 
     int between (int low, int high);
     bool chance (int percent);
+    int answerBetween (int low, int high);
+    bool answerChance (int percent);
     double nowMs() const;
     void note (const std::string& action);
     bool fail (const std::string& why);
@@ -112,7 +114,8 @@ private:
     juce::File dataFolder() const;
 
     const WindowSoakOptions options;
-    std::mt19937_64 random;
+    std::mt19937_64 random;       ///< the actions and the faults
+    std::mt19937_64 answerRandom; ///< the answers to the windows that open
     std::unique_ptr<XDriver> x;
     std::unique_ptr<SimChild> sim;
     std::unique_ptr<AppChild> app;
