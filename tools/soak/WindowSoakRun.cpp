@@ -369,17 +369,23 @@ void WindowSoakRun::actOnTransferPage (Page wanted)
     const int pick = between (0, 99);
     const bool deviceSide = chance (50);
     // Most actions work on a selection: one row, then now and then more with Shift or Ctrl.
+    // Rows that hold something, mostly: the lists' lengths as the device and the folder
+    // have them now (a row below the last one is a click on nothing).
+    const auto kind = wanted == Page::project ? Kind::project : Kind::chordset;
+    const int filled = deviceSide ? (int) DeviceTruth::read (stateFolder).items (kind).size()
+                                  : dataFolder().getNumberOfChildFiles (juce::File::findFiles, kind == Kind::project ? "*.prj" : "*.chs");
+    const auto anyRow = [&] { return chance (85) && filled > 0 ? between (0, std::min (filled, kVisibleRows) - 1) : between (0, kVisibleRows - 1); };
     const auto select = [&] {
-        const int first = between (0, kVisibleRows - 1);
+        const int first = anyRow();
         clickRow (deviceSide, first, XDriver::none);
         for (int more = between (0, 3) == 0 ? between (1, 2) : 0; more > 0; --more)
-            clickRow (deviceSide, between (0, kVisibleRows - 1), chance (50) ? XDriver::shift : XDriver::control);
+            clickRow (deviceSide, anyRow(), chance (50) ? XDriver::shift : XDriver::control);
         return first;
     };
     if (pick < 20)
     {
         const int m = between (0, 9);
-        clickRow (deviceSide, between (0, kVisibleRows - 1), m < 6 ? XDriver::none : m < 8 ? XDriver::shift : XDriver::control);
+        clickRow (deviceSide, anyRow(), m < 6 ? XDriver::none : m < 8 ? XDriver::shift : XDriver::control);
     }
     else if (pick < 65)
     {
@@ -970,14 +976,16 @@ int WindowSoakRun::run()
     return 1;
 }
 
-void WindowSoakRun::report() const
+void WindowSoakRun::report()
 {
     const auto picture = options.workFolder.getChildFile ("failure-step-" + juce::String (totals.steps) + ".png").getFullPathName();
     const auto command = "import -window root '" + picture.toStdString() + "' 2>/dev/null";
     const bool shot = std::system (command.c_str()) == 0;
     std::fprintf (stderr, "\nquillby-window-soak: FAILED at step %ld: %s\nseed %llu (repeat with SOAK_SEED=%llu scripts/soak.sh --window)\n",
                   totals.steps, failure.c_str(), (unsigned long long) options.seed, (unsigned long long) options.seed);
-    std::fprintf (stderr, "screenshot: %s\nlast actions:\n", shot ? picture.toRawUTF8() : "(import failed)");
+    std::fprintf (stderr, "screenshot: %s\nthe X server's top-level windows (the main one is %lu):\n%s", shot ? picture.toRawUTF8() : "(import failed)",
+                  mainWindow, x->describeAll().c_str());
+    std::fprintf (stderr, "last actions:\n");
     for (const auto& a : lastActions)
         std::fprintf (stderr, "  %s\n", a.c_str());
     if (app != nullptr)

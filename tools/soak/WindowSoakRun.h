@@ -108,7 +108,7 @@ private:
     double nowMs() const;
     void note (const std::string& action);
     bool fail (const std::string& why);
-    void report() const;
+    void report();
     int windowX (int x) const;
     int windowY (int y) const;
     juce::File dataFolder() const;

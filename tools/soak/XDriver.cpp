@@ -93,6 +93,32 @@ std::vector<TopWindow> XDriver::topLevels()
     return found;
 }
 
+std::string XDriver::describeAll()
+{
+    std::string out;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return out;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes (display, children[i], &a) == 0 || a.c_class == InputOnly)
+            continue;
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates (display, children[i], DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        static const char* const states[] = { "unmapped", "unviewable", "viewable" };
+        out += "    window " + std::to_string (children[i]) + " \"" + windowName (display, children[i]) + "\" " + std::to_string (a.width) + "x"
+               + std::to_string (a.height) + " at " + std::to_string (x) + "," + std::to_string (y) + ", " + states[a.map_state % 3]
+               + (a.override_redirect ? ", override-redirect" : "") + "\n";
+    }
+    if (children != nullptr)
+        XFree (children);
+    return out;
+}
+
 bool XDriver::place (unsigned long window, TopWindow& into)
 {
     XWindowAttributes attributes {};

@@ -29,6 +29,8 @@ public:
 
     /** The mapped top-level windows of the server, bottom first. */
     std::vector<TopWindow> topLevels();
+    /** Every top-level window, mapped or not, one line each: for a failure report. */
+    std::string describeAll();
     /** The mapped top-level window of this exact name; 0 when there is none. */
     unsigned long findByName (const std::string& name);
     /** Its place and size on the screen; false when it is gone or not mapped. */
