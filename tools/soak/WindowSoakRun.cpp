@@ -923,8 +923,15 @@ int WindowSoakRun::run()
             ok = fail ("the simulator did not clear its faults");
         ok = ok && checkAfterStep();
     }
-    const auto end = app->resources();
+    const auto end = app != nullptr ? app->resources() : ResourceSample();
     const double seconds = (nowMs() - runStart) / 1000.0;
+    // The report looks at the program as the failure left it: before it is stopped.
+    bool reported = false;
+    if (! ok)
+    {
+        report();
+        reported = true;
+    }
 
     // Closed as a user closes it, so that a sanitizer build checks for leaks at its end.
     if (ok && mainWindow != 0)
@@ -972,12 +979,14 @@ int WindowSoakRun::run()
     std::fflush (stdout);
     if (ok)
         return 0;
-    report();
+    if (! reported)
+        report();
     return 1;
 }
 
 void WindowSoakRun::report()
 {
+    std::fflush (stdout);
     const auto picture = options.workFolder.getChildFile ("failure-step-" + juce::String (totals.steps) + ".png").getFullPathName();
     const auto command = "import -window root '" + picture.toStdString() + "' 2>/dev/null";
     const bool shot = std::system (command.c_str()) == 0;
@@ -989,7 +998,12 @@ void WindowSoakRun::report()
     for (const auto& a : lastActions)
         std::fprintf (stderr, "  %s\n", a.c_str());
     if (app != nullptr)
+    {
+        std::string how;
+        if (app->isRunning (how))
+            std::fprintf (stderr, "the program's threads:%s\n", threadStates (app->processId()).c_str());
         std::fprintf (stderr, "the program's last output lines:\n%s", app->recentOutput (40).c_str());
+    }
     if (sim != nullptr)
         std::fprintf (stderr, "the simulator's last lines:\n%s", sim->recentOutput().c_str());
 }

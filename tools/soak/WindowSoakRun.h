@@ -78,7 +78,7 @@ private:
     };
     struct Totals
     {
-        long steps = 0, dialogs = 0, cancels = 0, drops = 0, drags = 0, failures = 0;
+        long steps = 0, dialogs = 0, drops = 0, drags = 0, failures = 0;
         std::array<long, kFaultKinds> faults {};
     };
 
