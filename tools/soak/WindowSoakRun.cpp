@@ -26,7 +26,7 @@ namespace
     constexpr std::size_t kRememberedActions = 20;
     // Steps before the program's figures count as settled: the first ones open every page,
     // fill the framework's caches and start its thread pools.
-    constexpr long kWarmUpSteps = 25;
+    constexpr long kWarmUpSteps = 10;
     // Generous limits: a sanitizer build on a machine that also runs a CI job is slow, and
     // a silent device costs the program its whole patience (20 s) per request.
     constexpr double kStartLimitMs = 300000;

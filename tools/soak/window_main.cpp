@@ -27,7 +27,7 @@ const char* const kHelp =
     "every step it checks that the program runs and answers, wrote no sanitizer report, left\n"
     "whole files and whole device items, did what history.txt says, closed every window it\n"
     "opened, and that its memory (+M MiB, default 64), descriptors (+8) and threads (+4)\n"
-    "stay within bounds after the first 25 steps. The first broken rule ends the run with\n"
+    "stay within bounds after the first 10 steps. The first broken rule ends the run with\n"
     "the seed, the step, the last 20 actions and a screenshot in the work folder.\n"
     "\n"
     "Exit: 0 no failure, 1 a failure (or a program did not start), 2 wrong arguments.\n";
