@@ -151,8 +151,10 @@ void PatternDataComponent::followPatternInfo()
     shownTrack = track;
     shownPattern = patternNumber;
     // A fetch that went missing (its reservation replaced by the user's request, or its
-    // transfer cancelled) is asked for again.
-    const bool lost = previewState.getStatus() == PatternPreviewState::Status::fetching && ! patternFetchOnItsWay();
+    // transfer cancelled) is asked for again; a drag's or a save's whose answer is being
+    // converted (the bar shows) is not missing.
+    const bool lost = previewState.getStatus() == PatternPreviewState::Status::fetching && ! patternFetchOnItsWay()
+                      && ! convertingBar->isVisible();
     if ((changed || lost) && isShowing())
         fetchPreview();
 }
