@@ -105,3 +105,9 @@ RESTORE=$(xdotool search --name "^Restore$" | head -1)
 sleep 2
 import -window "$RESTORE" "$OUT/restore-window.png"
 echo "wrote $OUT/restore-window.png"
+
+# The window at 200 % needs a larger screen, and the program allows one instance at a time.
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true   # ends by the signal
+APP_PID=
+bash scripts/scaled-screenshot.sh "$BUILD"
