@@ -108,9 +108,13 @@ stage "build-asan: tests" run_tests build-asan
 # Random operations and faults against the simulator, in the ASan build just made: once
 # with a fixed seed, once with a fresh one (printed, so a failure can be repeated). The soak
 # mostly waits for its device, so it runs while the ThreadSanitizer tree builds.
+# Each run's status counts: in a function called as "soaks || status=$?", a failing
+# command does not end it (set -e is off there), so only the last one's would.
 soaks() {
-    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh
-    SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh
+    local status=0
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh || status=1
+    SOAK_BUILD=build-asan SOAK_SECONDS=60 bash scripts/soak.sh || status=1
+    return $status
 }
 stage_beside "soak: seed 20261213, then a fresh seed, 60 s each" soaks
 
