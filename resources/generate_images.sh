@@ -1,6 +1,7 @@
 #!/bin/sh
 # Draws the pictures the pages load from the "Resource" folder. Each picture is drawn at four
-# times its size and scaled down, which gives smooth edges. Needs ImageMagick's convert.
+# times its size and scaled down, which gives smooth edges: once to its size and once to twice
+# its size ("<name>@2x.png", for windows drawn above 100 %). Needs ImageMagick's convert.
 # Run from anywhere; writes the PNG files beside this script.
 set -eu
 cd "$(dirname "$0")"
@@ -12,6 +13,7 @@ convert -size 96x96 xc:none \
     -draw "roundrectangle 8,26 88,82 6,6" \
     -fill '#F2C14E' -stroke '#8A5A0C' \
     -draw "roundrectangle 8,36 88,82 6,6" \
+    \( +clone -resize 48x48 -strip -write PNG32:folder_button@2x.png +delete \) \
     -resize 24x24 -strip PNG32:folder_button.png
 
 # The device, 180 x 110: a dark body with a display, two knobs and a 4 x 4 pad grid.
@@ -42,6 +44,7 @@ convert -size 96x96 xc:none \
         printf -- "-fill '#D9D9DE' -stroke none -draw 'rectangle %d,%d %d,%d' " $((x + 2)) $((230 + (col * 37) % 130)) $((x + 22)) $((246 + (col * 37) % 130))
         col=$((col + 1))
     done
+    printf -- "\\( +clone -resize 360x220 -strip -write PNG32:HW-quillby@2x.png +delete \\) "
     printf -- "-resize 180x110 -strip PNG32:HW-quillby.png\n"
 } > /tmp/quillby-device-draw.sh
 sh /tmp/quillby-device-draw.sh
@@ -56,6 +59,7 @@ convert -size 160x192 xc:none \
     -draw "ellipse 62,140 22,16 0,360" \
     -draw "rectangle 78,60 88,140" \
     -draw "polygon 88,60 120,84 120,100 88,80" \
+    \( +clone -resize 80x96 -strip -write PNG32:smf_file_icon@2x.png +delete \) \
     -resize 40x48 -strip PNG32:smf_file_icon.png
 
 # Drop area, 174 x 110: a dashed frame with an arrow pointing into it.
@@ -65,4 +69,5 @@ convert -size 696x440 xc:none \
     -fill '#1F6FB5' -stroke none \
     -draw "rectangle 318,90 378,250" \
     -draw "polygon 258,240 438,240 348,340" \
+    \( +clone -resize 348x220 -strip -write PNG32:drop_area_icon@2x.png +delete \) \
     -resize 174x110 -strip PNG32:drop_area_icon.png

@@ -22,40 +22,16 @@ if [ ! -x "$APP" ] || [ ! -x "$SIM" ]; then
     cmake --build "$BUILD" -j 2 --target quillby_manager quillby_sim
 fi
 
-WORK=$(mktemp -d)
-SIM_PID= APP_PID=
-cleanup() {
-    local status=$?
-    set +e   # a stopped program reports its signal; that is no failure of this script
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
-    rm -rf "$WORK"
-    exit "$status"
-}
-trap cleanup EXIT
-
-# A home of its own: the pictures show the default data directory, empty of files.
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
-mkdir -p "$HOME/Backups" "$XDG_CONFIG_HOME/KAVRIN/Quillby Manager"
-# Backups go into ~/Backups, as if chosen before (the first backup asks otherwise).
-printf '{"backupFolder": "%s"}\n' "$HOME/Backups" > "$XDG_CONFIG_HOME/KAVRIN/Quillby Manager/preferences.json"
-
-. scripts/wait-for.sh
-
-"$SIM" --socket "$WORK/sim.sock" --state "$WORK/state" > "$WORK/sim.log" 2>&1 &
-SIM_PID=$!
-wait_for 30 test -S "$WORK/sim.sock"
-
-QUILLBY_VIRTUAL_DEVICE="$WORK/sim.sock" "$APP" > "$WORK/app.log" 2>&1 &
-APP_PID=$!
-wait_for 120 xdotool search --name "^Quillby Manager$" > /dev/null || { cat "$WORK/app.log" >&2; exit 1; }
-WINDOW=$(xdotool search --name "^Quillby Manager$" | head -1)
+# A home of its own: the pictures show the default data directory, empty of files; backups
+# go into ~/Backups, as if chosen before (the first backup asks otherwise).
+. scripts/window-session.sh
+mkdir -p "$WORK/home/Backups"
+start_window_session "{\"backupFolder\": \"$WORK/home/Backups\"}"
 
 # Each page: click its tab (tabs are 100 pixels wide from x = 10, in the window's top
 # strip) and take the window once it shows something else than the page before and has
 # stopped changing for a second (the pages ask the device once a second).
 PREVIOUS="$WORK/previous.png"
-pixels() { convert "$1" rgba:- | md5sum; }
 settled() {
     import -window "$WINDOW" "$WORK/a.png"
     [ ! -e "$PREVIOUS" ] || [ "$(pixels "$WORK/a.png")" != "$(pixels "$PREVIOUS")" ] || return 1
@@ -72,9 +48,6 @@ shoot() {
     cp "$WORK/b.png" "$PREVIOUS"
     echo "wrote $OUT/$name.png"
 }
-
-# The pictures show the program connected.
-wait_for 60 grep -q "computer connected" "$WORK/sim.log" || { cat "$WORK/sim.log" >&2; exit 1; }
 
 mkdir -p "$OUT"
 shoot 0 project-page
@@ -105,3 +78,9 @@ RESTORE=$(xdotool search --name "^Restore$" | head -1)
 sleep 2
 import -window "$RESTORE" "$OUT/restore-window.png"
 echo "wrote $OUT/restore-window.png"
+
+# The window at 200 % needs a larger screen, and the program allows one instance at a time.
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true   # ends by the signal
+APP_PID=
+bash scripts/scaled-screenshot.sh "$BUILD"

@@ -112,6 +112,8 @@ stage "build-asan: tests" run_tests build-asan
 # and again for each seed that once found a fault in it (tools/soak/window-seeds.txt). The
 # soaks mostly wait for the device and the window, so they run while the ThreadSanitizer
 # tree builds.
+# Each run's status counts: in a function called as "soaks || status=$?", a failing
+# command does not end it (set -e is off there), so only the last one's would.
 soaks() {
     local status=0
     SOAK_BUILD=build-asan SOAK_SECONDS=60 SOAK_SEED=20261213 bash scripts/soak.sh || status=1

@@ -12,6 +12,8 @@
 namespace
 {
 using CallTask = ComponentCallTask<MainContentComponent>;
+constexpr float kConnectionTextHeight = 13.0f;
+constexpr float kSmallerStep = 0.25f;
 } // namespace
 
 MainContentComponent::MainContentComponent()
@@ -53,19 +55,31 @@ juce::String MainContentComponent::getConnectionText() const
     return indicator != nullptr && indicator->isOn ? "Connected" : "Not Connected";
 }
 
+juce::Font MainContentComponent::connectionTextFont (const juce::String& text)
+{
+    // The typeface the look-and-feel asks for is not on every platform, and the one that
+    // stands in for it may be wider: the words get smaller rather than cut short.
+    juce::Font font (kConnectionTextHeight);
+    const auto room = static_cast<float> (connectionTextArea (kWidth).getWidth());
+    while (font.getStringWidthFloat (text) > room && font.getHeight() > kSmallerStep)
+        font.setHeight (font.getHeight() - kSmallerStep);
+    return font;
+}
+
 void MainContentComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF191919));
-    g.setFont (13.0f);
 
     const int w = getWidth(), h = getHeight();
     if (indicator != nullptr)
     {
+        const auto text = getConnectionText();
+        g.setFont (connectionTextFont (text));
         g.setColour (indicator->isOn ? juce::Colour (0xFFFFFFFF) : juce::Colour (0xFF969696));
-        g.drawText (getConnectionText(), juce::Rectangle<int> (w - 90, 16, 80, 20),
-                    juce::Justification::centredLeft, true);
+        g.drawText (text, connectionTextArea (w), juce::Justification::centredLeft, true);
     }
 
+    g.setFont (13.0f);
     g.setColour (juce::Colour (0xFFFFFFFF));
     g.drawText (FlashingMessage::getInstance()->getVisibleText(), juce::Rectangle<int> (w - 500, h - 20, 490, 20),
                 juce::Justification::centredRight, true);

@@ -40,6 +40,11 @@ public:
     const Led* getIndicator() const noexcept { return indicator.get(); }
     /** The lamp's words as painted now. */
     juce::String getConnectionText() const;
+    /** Where the lamp's words go in a content of this width. */
+    static juce::Rectangle<int> connectionTextArea (int width) { return { width - 90, 16, 80, 20 }; }
+    /** The font the lamp's words are painted in: 13 high, or smaller where the typeface in
+        use would not fit them into their area. */
+    static juce::Font connectionTextFont (const juce::String& text);
 
     /** How the main window shows a link error, by the failed request's data type: the
         project and pattern requests' (the chord-set page shows its own). */

@@ -1,5 +1,7 @@
 #include "AppLookAndFeel.h"
 
+#include "ButtonTextDrawing.h"
+
 AppLookAndFeel& AppLookAndFeel::installAsDefault()
 {
     auto* lookAndFeel = new AppLookAndFeel();
@@ -66,4 +68,9 @@ void AppLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar,
         g.setFont (static_cast<float> (height) * 0.6f);
         g.drawText (textToShow, 0, 0, width, height, juce::Justification::centred, false);
     }
+}
+
+juce::Font AppLookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return fontToFitButton (button, juce::LookAndFeel_V3::getTextButtonFont (button, buttonHeight));
 }

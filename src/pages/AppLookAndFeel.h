@@ -20,6 +20,8 @@ public:
         framework deletes it at shut-down. */
     static AppLookAndFeel& installAsDefault();
 
+    /** The version-3 font, smaller where the text would not fit the button. */
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
     juce::Font getPopupMenuFont() override;
 
     /** The default sans-serif typeface chosen with setDefaultSansSerifTypefaceName, or the

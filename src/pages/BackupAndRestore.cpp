@@ -145,29 +145,15 @@ void BackupAndRestore::restoreFolderChosen (const juce::File& folder)
         return;
     }
     // The comparison needs both lists as the device has them now.
-    const std::weak_ptr<char> alive = aliveToken;
-    const auto manifest = *read.manifest;
-    auto* chordsetController = chordsets;
-    const auto failed = [this, alive] {
-        if (! alive.expired())
-            tell (DeviceRestore::kTitle, "Quillby's lists could not be read, so the backup cannot be compared with it.", true);
-    };
-    const bool asked = projects->listThen ([this, alive, folder, manifest, chordsetController, failed] (bool projectsListed) {
-        if (alive.expired())
-            return;
-        const bool askedNext = projectsListed && chordsetController->listThen ([this, alive, folder, manifest, failed] (bool listed) {
-            if (alive.expired())
-                return;
-            if (listed)
-                showComparison (folder, manifest);
-            else
-                failed();
-        });
-        if (! askedNext)
-            failed();
-    });
-    if (! asked)
-        failed();
+    WholeDeviceRun::listBoth (*projects, *chordsets,
+                              [this, alive = std::weak_ptr<char> (aliveToken), folder, manifest = *read.manifest] (bool listed) {
+                                  if (alive.expired())
+                                      return;
+                                  if (listed)
+                                      showComparison (folder, manifest);
+                                  else
+                                      tell (DeviceRestore::kTitle, "Quillby's lists could not be read, so the backup cannot be compared with it.", true);
+                              });
 }
 
 void BackupAndRestore::showComparison (const juce::File& folder, const BackupManifest& manifest)

@@ -11,3 +11,11 @@ void drawStandardButtonText (juce::Graphics& g,
                              const juce::Font& font,
                              juce::Colour colour,
                              juce::Justification justification = juce::Justification::centred);
+
+/** The width of the framework's standard text area of button for text in font. */
+int standardButtonTextWidth (const juce::TextButton& button, const juce::Font& font);
+
+/** font, made smaller where the button's text would not fit on one line into the standard
+    text area: the look-and-feel's typeface is not on every platform, and the one standing in
+    for it may be wider. */
+juce::Font fontToFitButton (const juce::TextButton& button, juce::Font font);

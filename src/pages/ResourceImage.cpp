@@ -49,3 +49,27 @@ juce::Image loadResourceImage (const juce::String& fileName)
 {
     return loadImageFromFolder (getResourceFolder(), fileName);
 }
+
+ResourcePicture::ResourcePicture (const juce::String& fileName)
+    : image (loadResourceImage (fileName)),
+      twiceTheSize (loadResourceImage (fileName.upToLastOccurrenceOf (".", false, false) + "@2x.png"))
+{
+    // A larger file that is not twice the size would be drawn squeezed: the small one then.
+    if (twiceTheSize.getBounds() != image.getBounds() * 2)
+        twiceTheSize = {};
+}
+
+const juce::Image& ResourcePicture::forScale (float scale) const noexcept
+{
+    return scale > 1.0f && twiceTheSize.isValid() ? twiceTheSize : image;
+}
+
+void ResourcePicture::drawAt (juce::Graphics& g, int x, int y) const
+{
+    const auto& version = forScale (g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (! version.isValid())
+        return;
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (version, juce::Rectangle<int> (x, y, getWidth(), getHeight()).toFloat());
+}

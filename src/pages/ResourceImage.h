@@ -17,3 +17,27 @@ juce::Image loadImageFromFolder (const juce::File& folder, const juce::String& f
 
 /** loadImageFromFolder (getResourceFolder(), fileName). */
 juce::Image loadResourceImage (const juce::String& fileName);
+
+/** One of the program's pictures at the resolutions the resource folder holds: "<name>.png"
+    and, where it is there, "<name>@2x.png" at twice its size. Drawn at its size in the pages'
+    coordinates from the version that fits the scale of the drawing. Message thread only. */
+class ResourcePicture
+{
+public:
+    /** fileName names the picture at its size ("<name>.png"). */
+    explicit ResourcePicture (const juce::String& fileName);
+
+    /** The size in the pages' coordinates: the picture's at 100 %. */
+    int getWidth() const noexcept { return image.getWidth(); }
+    int getHeight() const noexcept { return image.getHeight(); }
+    bool isValid() const noexcept { return image.isValid(); }
+
+    /** The version for drawing at scale (physical pixels per unit): the larger one above 1. */
+    const juce::Image& forScale (float scale) const noexcept;
+
+    /** Draws the picture with its top left at x, y in the version that fits g's scale. */
+    void drawAt (juce::Graphics& g, int x, int y) const;
+
+private:
+    juce::Image image, twiceTheSize;
+};

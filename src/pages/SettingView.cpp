@@ -11,6 +11,7 @@
 #include "ProjectView.h"
 #include "TransferPage.h"
 #include "ViewDispatcher.h"
+#include "WindowScale.h"
 #include "storage/AppPreferences.h"
 #include "storage/TransferHistory.h"
 
@@ -30,6 +31,9 @@ const juce::Rectangle<int> kRestoreButtonArea { 200, 150, 110, 28 };
 const juce::Rectangle<int> kBackupFolderTitleArea { 40, 188, 300, 18 };
 const juce::Rectangle<int> kBackupFolderArea { 40, 206, 310, 36 };
 const juce::Rectangle<int> kBackupFolderButtonArea { 40, 246, 170, 26 };
+// Below the backup folder, in the left column.
+const juce::Rectangle<int> kScaleLabelArea { 40, 288, 50, 24 };
+const juce::Rectangle<int> kScaleBoxArea { 90, 288, 120, 24 };
 constexpr int kHistoryLines = 30;
 } // namespace
 
@@ -73,6 +77,19 @@ SettingView::SettingView()
     historyText.setCaretVisible (false);
     historyText.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain));
     addAndMakeVisible (historyText);
+
+    scaleLabel.setFont (juce::Font (13.0f));
+    scaleLabel.setBorderSize ({});
+    scaleLabel.setMinimumHorizontalScale (1.0f);
+    addAndMakeVisible (scaleLabel);
+    for (const int percent : windowscale::kChoices)
+        scaleBox.addItem (percent == windowscale::kAutomatic ? juce::String ("Automatic") : juce::String (percent) + "%",
+                          percent == windowscale::kAutomatic ? kAutomaticScaleId : percent);
+    const int stored = windowscale::offeredChoice (AppPreferences::windowScalePercent());
+    scaleBox.setSelectedId (stored == windowscale::kAutomatic ? kAutomaticScaleId : stored, juce::dontSendNotification);
+    scaleBox.onChange = [this] { scaleChosen(); };
+    scaleBox.setTitle ("Scale");
+    addAndMakeVisible (scaleBox);
     setWantsKeyboardFocus (true);
 }
 
@@ -121,6 +138,16 @@ void SettingView::resized()
     restoreButton.setBounds (kRestoreButtonArea);
     backupFolderLabel.setBounds (kBackupFolderArea);
     backupFolderButton.setBounds (kBackupFolderButtonArea);
+    scaleLabel.setBounds (kScaleLabelArea);
+    scaleBox.setBounds (kScaleBoxArea);
+}
+
+void SettingView::scaleChosen()
+{
+    const int chosen = scaleBox.getSelectedId();
+    const int percent = chosen == kAutomaticScaleId ? windowscale::kAutomatic : chosen;
+    AppPreferences::setWindowScalePercent (percent);
+    windowscale::apply (percent, getTopLevelComponent());
 }
 
 void SettingView::showBackupFolder()

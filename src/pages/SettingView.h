@@ -3,8 +3,8 @@
 // opens the user manual installed beside the program in the desktop's PDF viewer; the
 // device items kept before they were deleted, which the PROJECT and CHORDSET pages send
 // back or save; the last lines of the history of transfers; and "Back Up Quillby..." and
-// "Restore...", whose own windows talk to the device through the transfer pages. The page
-// itself talks to no device. Message thread only.
+// "Restore...", whose own windows talk to the device through the transfer pages; and the
+// scale the windows are drawn at. The page itself talks to no device. Message thread only.
 #include "BackupAndRestore.h"
 #include "RecoveredItemsBox.h"
 #include "SettingViewLookAndFeel.h"
@@ -45,6 +45,9 @@ public:
     /** The folder backups go into, as the page shows it. */
     juce::String backupFolderText() const { return backupFolderLabel.getText(); }
     juce::TextEditor& getHistoryText() noexcept { return historyText; }
+    /** "Automatic" (id kAutomaticScaleId) and the fixed scales (id: the percent). */
+    juce::ComboBox& getScaleBox() noexcept { return scaleBox; }
+    static constexpr int kAutomaticScaleId = 1;
     /** Reads the kept copies and the history again (each time the page is shown). */
     void refreshRecords();
 
@@ -54,6 +57,8 @@ private:
     void showBackupFolder();
     /** Shows the page of the kind and hands the files to it. */
     void handToTransferPage (bool projects, const std::function<void (class TransferPage&)>& action);
+    /** Stores the scale chosen in the box and draws the windows at it. */
+    void scaleChosen();
 
     // Declared before the button: the button is gone before its look-and-feel.
     SettingViewLookAndFeel lookAndFeel;
@@ -65,6 +70,8 @@ private:
     juce::Label backupFolderLabel;
     BackupAndRestore backupAndRestore;
     juce::TextEditor historyText;
+    juce::Label scaleLabel { "scaleLabel", "Scale" };
+    juce::ComboBox scaleBox { "scaleBox" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingView)
 };

@@ -39,3 +39,8 @@ void SettingViewLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton
     drawStandardButtonText (g, button, getTextButtonFont (button, button.getHeight()), juce::Colours::black,
                             juce::Justification::centredLeft);
 }
+
+juce::Font SettingViewLookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return fontToFitButton (button, juce::LookAndFeel_V3::getTextButtonFont (button, buttonHeight));
+}

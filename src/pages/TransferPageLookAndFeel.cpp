@@ -30,3 +30,8 @@ void TransferPageLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
     const auto colour = juce::Colour (button.isEnabled() ? kEnabledTextColour : kDisabledTextColour);
     drawStandardButtonText (g, button, getTextButtonFont (button, button.getHeight()), colour);
 }
+
+juce::Font TransferPageLookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return fontToFitButton (button, juce::LookAndFeel_V3::getTextButtonFont (button, buttonHeight));
+}

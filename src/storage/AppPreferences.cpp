@@ -19,6 +19,7 @@ juce::File& chosenLocation()
 
 constexpr const char* kBackupFolderKey = "backupFolder";
 constexpr const char* kPatternFolderKey = "patternFolder";
+constexpr const char* kWindowScaleKey = "windowScale";
 } // namespace
 
 juce::File AppPreferences::location()
@@ -39,7 +40,7 @@ juce::String AppPreferences::get (const juce::String& key)
     return juce::JSON::parse (location()).getProperty (juce::Identifier (key), {}).toString();
 }
 
-bool AppPreferences::set (const juce::String& key, const juce::String& value)
+bool AppPreferences::set (const juce::String& key, const juce::var& value)
 {
     const juce::ScopedLock sl (lock());
     const auto file = location();
@@ -73,4 +74,14 @@ bool AppPreferences::setPatternFolder (const juce::File& folder)
 void AppPreferences::setBackupFolder (const juce::File& folder)
 {
     set (kBackupFolderKey, folder.getFullPathName());
+}
+
+int AppPreferences::windowScalePercent()
+{
+    return get (kWindowScaleKey).getIntValue();
+}
+
+bool AppPreferences::setWindowScalePercent (int percent)
+{
+    return set (kWindowScaleKey, percent);
 }

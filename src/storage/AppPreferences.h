@@ -1,6 +1,6 @@
 #pragma once
-// The user's choices that are not the data directory: where backups go, and the folder
-// the PATTERN page's dialogs chose a file in last. Kept as JSON in "preferences.json" in
+// The user's choices that are not the data directory: where backups go, the folder the
+// PATTERN page's dialogs chose a file in last, and the window's scale. Kept as JSON in "preferences.json" in
 // the settings folder, written through a temporary file at
 // each change, so a crash never leaves half a file. Any thread (one lock).
 #include <juce_core/juce_core.h>
@@ -16,6 +16,13 @@ struct AppPreferences
     /** False when the file cannot be written. */
     static bool setPatternFolder (const juce::File& folder);
 
+    /** The window's scale in percent as chosen on the ABOUT page; 0 ("Automatic", the
+        desktop's own) until a choice was stored. The value is stored as it was given: the
+        window decides which ones it offers. */
+    static int windowScalePercent();
+    /** False when the file cannot be written. */
+    static bool setWindowScalePercent (int percent);
+
     /** The file, in the settings folder unless a test points elsewhere. */
     static juce::File location();
     /** For tests: where the file is (File() goes back to the settings folder). */
@@ -23,6 +30,6 @@ struct AppPreferences
 
 private:
     static juce::String get (const juce::String& key);
-    static bool set (const juce::String& key, const juce::String& value);
+    static bool set (const juce::String& key, const juce::var& value);
     static juce::File folderAt (const juce::String& key);
 };

@@ -168,8 +168,13 @@ TEST_F (ImportExchangeTest, TemporaryFileThatCannotBeWrittenStopsTheDeviceAtOnce
             if (line.find ("-> 0x03 import project: block 0 of") != std::string::npos)
                 blocked.emplace (AppFolders::temporaryFolder());
         });
-        // 176 as soon as block 0 cannot be written (verdict 2), then the final status.
-        EXPECT_EQ (importProject (1, "HOUSE 124"), "importProject(176) importProject(176)");
+        // 176 as soon as block 0 cannot be written (verdict 2), then the final status; the
+        // request may end before the second report has come through the message queue.
+        const int before = log.size();
+        ProjectDataManager::getInstance()->setImportName ("HOUSE 124");
+        manager->requestImportProjectData (1);
+        EXPECT_TRUE (pumpUntil ([&] { return log.since (before) == "importProject(176) importProject(176)"; }, 60000)) << log.since (before);
+        EXPECT_TRUE (pumpUntil ([this] { return manager->getRequestor().getCurrentDataType() == 0xFF; }, 5000));
         onDeviceLine ({});
         EXPECT_EQ (deviceLog.count ("stopped by the computer after block 0"), 1);
         EXPECT_TRUE (dataFiles().isEmpty());

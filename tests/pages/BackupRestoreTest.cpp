@@ -27,10 +27,8 @@ std::map<std::string, juce::MemoryBlock> itemsOf (const quillby::sim::SimDevice:
     std::map<std::string, juce::MemoryBlock> items;
     for (const auto& [id, p] : held.projects)
     {
-        juce::MemoryBlock bytes (p.header.data(), p.header.size());
-        for (const auto& block : p.patterns)
-            bytes.append (block.data(), block.size());
-        items["project " + p.name()] = bytes;
+        const auto bytes = p.wholeFile();
+        items["project " + p.name()] = juce::MemoryBlock (bytes.data(), bytes.size());
     }
     for (const auto& [id, c] : held.chordsets)
         items["chord set " + c.name()] = juce::MemoryBlock (c.block.data(), c.block.size());

@@ -20,10 +20,8 @@ juce::MemoryBlock deviceBytes (const quillby::sim::SimDevice::Snapshot& held, Ki
     juce::MemoryBlock bytes;
     if (kind == Kind::project)
     {
-        const auto& p = held.projects.at (id);
-        bytes.append (p.header.data(), p.header.size());
-        for (const auto& block : p.patterns)
-            bytes.append (block.data(), block.size());
+        const auto whole = held.projects.at (id).wholeFile();
+        bytes.append (whole.data(), whole.size());
     }
     else
     {

@@ -242,12 +242,17 @@ int DeviceStore::remainingChordsetCapacity() const noexcept
     return kMaxChordsets - (int) chordsetMap.size();
 }
 
+Bytes ProjectRecord::wholeFile() const
+{
+    Bytes bytes (header);
+    for (const auto& p : patterns)
+        bytes.insert (bytes.end(), p.begin(), p.end());
+    return bytes;
+}
+
 bool DeviceStore::writeProject (int number, const ProjectRecord& project) const
 {
-    Bytes bytes (project.header);
-    for (const auto& p : project.patterns)
-        bytes.insert (bytes.end(), p.begin(), p.end());
-    return AtomicFile::write (projectFile (number), bytes);
+    return AtomicFile::write (projectFile (number), project.wholeFile());
 }
 
 std::optional<int> DeviceStore::addProject (ProjectRecord project)

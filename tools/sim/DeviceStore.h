@@ -30,6 +30,8 @@ struct ProjectRecord
     Bytes header;                ///< block 0
     std::vector<Bytes> patterns; ///< the "se" blocks
     std::string name() const;
+    /** The project as a file holds it: block 0, then the pattern blocks. */
+    Bytes wholeFile() const;
 };
 
 struct ChordsetRecord

@@ -46,27 +46,18 @@ juce::String DeviceBackup::start (const juce::File& root)
     }
     // Both lists fresh from the device, the projects' first.
     // The answers may come after the backup was cancelled and let go.
-    const std::weak_ptr<char> alive = aliveToken;
-    const bool asked = projects.listThen ([this, alive] (bool projectsListed) {
-        if (alive.expired())
-            return;
-        const bool askedNext = projectsListed && chordsets.listThen ([this, alive] (bool chordsetsListed) {
-            if (! alive.expired())
-                listed (true, chordsetsListed);
-        });
-        if (! askedNext)
-            listed (projectsListed, false);
+    WholeDeviceRun::listBoth (projects, chordsets, [this, alive = std::weak_ptr<char> (aliveToken)] (bool listed) {
+        if (! alive.expired())
+            listedBoth (listed);
     });
-    if (! asked)
-        listed (false, false);
     return {};
 }
 
-void DeviceBackup::listed (bool projectsListed, bool chordsetsListed)
+void DeviceBackup::listedBoth (bool listed)
 {
     if (ended)
         return;
-    if (run.wasCancelled() || ! projectsListed || ! chordsetsListed)
+    if (run.wasCancelled() || ! listed)
     {
         end (run.wasCancelled()               ? "it was cancelled"
              : ! projects.operations().isConnected() ? "Quillby is no longer connected"

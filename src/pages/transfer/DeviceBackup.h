@@ -41,7 +41,7 @@ public:
     std::function<void()> onEnded;
 
 private:
-    void listed (bool projectsListed, bool chordsetsListed);
+    void listedBoth (bool listed);
     /** What is wrong with the file the import of 'item' wrote, else empty (then it is listed). */
     juce::String checkWritten (BackupManifestEntry::Kind kind, const TransferBatch::Item& item);
     void end (const juce::String& whyNotRun = {});

@@ -1,5 +1,7 @@
 #include "TransferBatch.h"
 
+#include <algorithm>
+
 #include "protocol/ResultCodes.h"
 
 namespace
@@ -200,23 +202,27 @@ juce::String TransferBatch::summaryTitle() const
     return juce::String (verb) + " " + rules.titleWord + "s";
 }
 
-juce::String TransferBatch::summary() const
+juce::String TransferBatch::resultLines (const juce::Array<Result>& results, const juce::String& doneWord)
 {
-    int done = 0, skipped = 0, failed = 0;
     juce::StringArray lines;
     for (const auto& r : results)
     {
         switch (r.outcome)
         {
-            case Outcome::done:
-                ++done;
-                lines.add (r.item.name + ": " + doneWord (job) + (r.reason.isNotEmpty() ? " " + r.reason : juce::String()));
-                break;
-            case Outcome::skipped: ++skipped; lines.add (r.item.name + ": skipped. " + r.reason); break;
-            case Outcome::failed: ++failed; lines.add (r.item.name + ": failed. " + r.reason); break;
+            case Outcome::done: lines.add (r.item.name + ": " + doneWord + (r.reason.isNotEmpty() ? " " + r.reason : juce::String())); break;
+            case Outcome::skipped: lines.add (r.item.name + ": skipped. " + r.reason); break;
+            case Outcome::failed: lines.add (r.item.name + ": failed. " + r.reason); break;
         }
     }
-    const auto head = juce::String (done) + " " + doneWord (job) + ", " + juce::String (skipped) + " skipped, "
-                      + juce::String (failed) + " failed.";
-    return head + "\n\n" + lines.joinIntoString ("\n");
+    return lines.joinIntoString ("\n");
+}
+
+juce::String TransferBatch::summary() const
+{
+    const auto count = [this] (Outcome o) {
+        return juce::String (std::count_if (results.begin(), results.end(), [o] (const Result& r) { return r.outcome == o; }));
+    };
+    const auto head = count (Outcome::done) + " " + doneWord (job) + ", " + count (Outcome::skipped) + " skipped, "
+                      + count (Outcome::failed) + " failed.";
+    return head + "\n\n" + resultLines (results, doneWord (job));
 }

@@ -107,6 +107,8 @@ public:
     juce::String currentItemName() const;
     /** "Importing 3 of 7: HOUSE 124". */
     juce::String status() const;
+    /** One line per result: "NAME: 'doneWord'", "NAME: skipped. WHY", "NAME: failed. WHY". */
+    static juce::String resultLines (const juce::Array<Result>& results, const juce::String& doneWord);
     /** The box at the end: what was done, skipped and failed, one line per item. */
     juce::String summary() const;
     /** The box's title ("Import Projects", "Delete Chordsets", ...). */

@@ -94,6 +94,17 @@ void WholeDeviceRun::cancel()
         stages[stageIndex].controller->cancelBatch();
 }
 
+void WholeDeviceRun::listBoth (TransferController& projects, TransferController& chordsets, std::function<void (bool)> then)
+{
+    auto shared = std::make_shared<std::function<void (bool)>> (std::move (then));
+    const bool asked = projects.listThen ([&chordsets, shared] (bool projectsListed) {
+        if (! projectsListed || ! chordsets.listThen ([shared] (bool chordsetsListed) { (*shared) (chordsetsListed); }))
+            (*shared) (false);
+    });
+    if (! asked)
+        (*shared) (false);
+}
+
 int WholeDeviceRun::count (TransferBatch::Outcome outcome) const
 {
     return static_cast<int> (std::count_if (results.begin(), results.end(), [outcome] (const auto& r) { return r.outcome == outcome; }));
@@ -101,19 +112,7 @@ int WholeDeviceRun::count (TransferBatch::Outcome outcome) const
 
 juce::String WholeDeviceRun::itemLines (const juce::String& doneWord) const
 {
-    juce::StringArray lines;
-    for (const auto& r : results)
-    {
-        switch (r.outcome)
-        {
-            case TransferBatch::Outcome::done:
-                lines.add (r.item.name + ": " + doneWord + (r.reason.isNotEmpty() ? " " + r.reason : juce::String()));
-                break;
-            case TransferBatch::Outcome::skipped: lines.add (r.item.name + ": skipped. " + r.reason); break;
-            case TransferBatch::Outcome::failed: lines.add (r.item.name + ": failed. " + r.reason); break;
-        }
-    }
-    return lines.joinIntoString ("\n");
+    return TransferBatch::resultLines (results, doneWord);
 }
 
 double WholeDeviceRun::progress (double currentItemProgress) const

@@ -54,6 +54,10 @@ public:
     /** Set when the run has ended; the progress window closes on it. */
     std::atomic<bool>& finishedFlag() noexcept { return finished; }
 
+    /** Asks for the projects' list, then the chord sets'; 'then' runs once, with true when
+        both came (not when the first did not, or could not be asked for). */
+    static void listBoth (TransferController& projects, TransferController& chordsets, std::function<void (bool listed)> then);
+
     /** Called once, when the run has ended. */
     std::function<void()> onEnded;
 

@@ -52,8 +52,8 @@ bool defaultExternalDrag (const juce::StringArray& files, juce::Component& sourc
 } // namespace
 
 PatternDataComponent::PatternDataComponent()
-    : midiIcon (loadResourceImage ("smf_file_icon.png")),
-      dropAreaPicture (loadResourceImage ("drop_area_icon.png")),
+    : midiIcon ("smf_file_icon.png"),
+      dropAreaPicture ("drop_area_icon.png"),
       convertingBar (std::make_unique<ConvertingBar>()),
       fileDropArea (std::make_unique<FileDropArea>()),
       preview (std::make_unique<PatternPreviewComponent> (previewState)),
@@ -151,8 +151,10 @@ void PatternDataComponent::followPatternInfo()
     shownTrack = track;
     shownPattern = patternNumber;
     // A fetch that went missing (its reservation replaced by the user's request, or its
-    // transfer cancelled) is asked for again.
-    const bool lost = previewState.getStatus() == PatternPreviewState::Status::fetching && ! patternFetchOnItsWay();
+    // transfer cancelled) is asked for again; a drag's or a save's whose answer is being
+    // converted (the bar shows) is not missing.
+    const bool lost = previewState.getStatus() == PatternPreviewState::Status::fetching && ! patternFetchOnItsWay()
+                      && ! convertingBar->isVisible();
     if ((changed || lost) && isShowing())
         fetchPreview();
 }
@@ -167,6 +169,11 @@ void PatternDataComponent::conversionAbandoned()
 juce::Rectangle<int> PatternDataComponent::getMidiIconBounds() const
 {
     return { getWidth() / 2 - kIconOffsetX, getHeight() - kIconOffsetBottom, midiIcon.getWidth(), midiIcon.getHeight() };
+}
+
+juce::Rectangle<int> PatternDataComponent::getDropPictureBounds() const
+{
+    return { 3 * getWidth() / 4 - kDropPictureOffsetX, kImageMargin, dropAreaPicture.getWidth(), dropAreaPicture.getHeight() };
 }
 
 juce::String PatternDataComponent::getTrackText() const
@@ -194,8 +201,8 @@ void PatternDataComponent::paint (juce::Graphics& g)
 
     if (isEnabled())
     {
-        g.drawImageAt (midiIcon, w / 2 - kIconOffsetX, h - kIconOffsetBottom);
-        g.drawImageAt (dropAreaPicture, 3 * w / 4 - kDropPictureOffsetX, kImageMargin);
+        midiIcon.drawAt (g, w / 2 - kIconOffsetX, h - kIconOffsetBottom);
+        dropAreaPicture.drawAt (g, 3 * w / 4 - kDropPictureOffsetX, kImageMargin);
 
         g.setColour (textColour);
         g.setFont (juce::Font (kTextHeight, juce::Font::bold));

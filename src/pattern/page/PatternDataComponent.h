@@ -20,6 +20,7 @@
 #include "devicelink/requests/HidSequenceManagerListener.h"
 #include "infra/MessageThreadTaskBox.h"
 #include "pages/ComponentCallTask.h"
+#include "pages/ResourceImage.h"
 
 class PatternDataComponent : public juce::Component,
                              public HidSequenceManagerListener,
@@ -93,6 +94,8 @@ public:
     PatternPreviewWindow* getPreviewWindow() noexcept { return previewWindow.get(); }
     /** Where the MIDI file icon is drawn: the place a drag starts from. */
     juce::Rectangle<int> getMidiIconBounds() const;
+    /** Where the drop area's picture is drawn. */
+    juce::Rectangle<int> getDropPictureBounds() const;
     /** The converted file waiting for the drag, or none. */
     const juce::File& getReadyFile() const noexcept { return readyFile; }
     bool isArmed() const noexcept { return armed; }
@@ -124,7 +127,7 @@ private:
     void showConvertingBar (bool shouldShow);
     static int selectedBars (const juce::ComboBox& box);
 
-    juce::Image midiIcon, dropAreaPicture;
+    ResourcePicture midiIcon, dropAreaPicture;
     juce::ComboBox exportLengthBox, importLengthBox;
     std::unique_ptr<ConvertingBar> convertingBar;
     std::unique_ptr<FileDropArea> fileDropArea;

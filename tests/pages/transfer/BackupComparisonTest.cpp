@@ -14,12 +14,9 @@ namespace
 {
 juce::File writeProject (const juce::File& folder, const juce::String& fileName, const std::string& name, int patterns)
 {
-    const auto project = quillby::sim::makeDemoProject (name, patterns, 3);
-    juce::MemoryBlock bytes (project.header.data(), project.header.size());
-    for (const auto& p : project.patterns)
-        bytes.append (p.data(), p.size());
+    const auto bytes = quillby::sim::makeDemoProject (name, patterns, 3).wholeFile();
     const auto file = folder.getChildFile (fileName);
-    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     return file;
 }
 
