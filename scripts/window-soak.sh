@@ -13,6 +13,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The program allows one copy per machine, through a lock in /var/tmp: a copy started
+# elsewhere (a test, the picture scripts, another soak) would keep this run's copy from
+# starting, or be kept from starting by it. Where a mount namespace of our own can be had,
+# the run gets a /var/tmp of its own, so that runs in two builds can go side by side.
+if [ -z "${QUILLBY_SOAK_OWN_VAR_TMP:-}" ] && unshare --mount --map-root-user true 2> /dev/null; then
+    export QUILLBY_SOAK_OWN_VAR_TMP=1
+    exec unshare --mount --map-root-user bash -c 'mount -t tmpfs -o mode=1777 soak-var-tmp /var/tmp && exec bash scripts/window-soak.sh "$@"' window-soak "$@"
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/window-soak.sh "$@"
 fi

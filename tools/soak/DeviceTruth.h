@@ -34,6 +34,8 @@ struct DeviceTruth
 
     static DeviceTruth read (const juce::File& stateFolder);
     static constexpr int kMaxProjects = 64;
+    /** The size of the pattern block the device holds as its current pattern. */
+    static constexpr int kPatternBlockSize = 3100;
     static constexpr int kMaxChordsets = 100;
     static int maxItems (Kind kind) { return kind == Kind::project ? kMaxProjects : kMaxChordsets; }
     static int maxNameLength (Kind kind) { return kind == Kind::project ? 12 : 15; }

@@ -20,7 +20,6 @@ namespace
 
     // The pool of exportable files is refilled from imports up to this many per kind.
     constexpr int kPoolSize = 12;
-    constexpr int kPatternBlockSize = 3100;
 
     int between (std::mt19937_64& random, int low, int high)
     {
@@ -267,7 +266,7 @@ namespace
         s.effect = [] (const DeviceTruth& was, const DeviceTruth& is, int exitCode, std::string& why) {
             if (why = deviceChangesBesides (was, is, std::nullopt, -1); ! why.empty())
                 return Effect::broken;
-            if (is.pattern.getSize() != (size_t) kPatternBlockSize)
+            if (is.pattern.getSize() != (size_t) DeviceTruth::kPatternBlockSize)
             {
                 why = "the device's pattern is " + std::to_string (is.pattern.getSize()) + " bytes";
                 return Effect::broken;

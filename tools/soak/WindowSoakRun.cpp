@@ -16,6 +16,8 @@
 #include "XDriver.h"
 #include "storage/ItemFileFormat.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 extern char** environ;
 
 namespace quillby::soak
@@ -88,6 +90,8 @@ namespace
     // src/pattern/page: the data panel, 40 px inside the page; its left half, below the
     // current pattern's numbers.
     constexpr Spot kPatternPanel { "PATTERN panel", kPageX + 40 + 280, kPageY + 40 + 160 };
+    // Its right half takes MIDI files dropped from outside.
+    constexpr Spot kPatternDrop { "PATTERN drop area", kPageX + 40 + 560, kPageY + 40 + 160 };
     // Over the connection text beside the tabs: no drop target there.
     constexpr int kPingX = 800, kPingY = 24;
 
@@ -239,6 +243,18 @@ bool WindowSoakRun::prepare()
     if (! device.projects.empty())
         poolFolder.getChildFile ("Cut Short.prj").replaceWithData (device.projects.begin()->second.bytes.getData(), 100);
     poolFolder.getChildFile ("Notes.txt").replaceWithText ("not an item\n");
+    // MIDI files to drop onto the PATTERN page: four notes a beat apart, the same cut short,
+    // and text under a MIDI file's name.
+    static const std::uint8_t fourNotes[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                              'M', 'T', 'r', 'k', 0, 0, 0, 40,
+                                              0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0,
+                                              0x00, 0x90, 64, 90, 0x83, 0x60, 0x80, 64, 0,
+                                              0x00, 0x90, 67, 80, 0x83, 0x60, 0x80, 67, 0,
+                                              0x00, 0x90, 72, 70, 0x83, 0x60, 0x80, 72, 0,
+                                              0x00, 0xFF, 0x2F, 0x00 };
+    poolFolder.getChildFile ("Pool Four Notes.mid").replaceWithData (fourNotes, sizeof (fourNotes));
+    poolFolder.getChildFile ("Pool Cut Short.mid").replaceWithData (fourNotes, 30);
+    poolFolder.getChildFile ("Pool Not MIDI.mid").replaceWithText ("not a MIDI file\n");
 
     std::map<std::string, std::string> environment {
         { "HOME", home.getFullPathName().toStdString() },
@@ -445,15 +461,37 @@ void WindowSoakRun::dropFiles (bool ontoDevice, Kind kind)
         chosen.add (poolFolder.getChildFile (chance (50) ? "Cut Short.prj" : "Notes.txt").getFullPathName());
     if (chosen.isEmpty())
         return;
-    std::vector<std::string> words { options.dropTool, std::to_string (mainWindow), std::to_string (windowX (ontoDevice ? kDeviceRowX : kComputerRowX)),
-                                     std::to_string (windowY (kListMiddleY)) };
+    dropAt (ontoDevice ? kDeviceRowX : kComputerRowX, kListMiddleY, chosen, ontoDevice ? "the Quillby list" : "the PC/Mac list");
+}
+
+void WindowSoakRun::dropMidiFile()
+{
+    // The pool's files, and now and then one the window saved itself.
+    auto files = poolFolder.findChildFiles (juce::File::findFiles, false, "Pool *.mid");
+    auto saved = options.workFolder.getChildFile ("midi").findChildFiles (juce::File::findFiles, false, "*.mid");
+    files.sort();
+    saved.sort();
+    if (! saved.isEmpty() && chance (40))
+        files = saved;
+    juce::StringArray chosen (files[between (0, files.size() - 1)].getFullPathName());
+    // The page takes the first file of a drop of several, and nothing that is not MIDI.
+    if (chance (15))
+        chosen.add (poolFolder.getChildFile (chance (50) ? "Pool Four Notes.mid" : "Notes.txt").getFullPathName());
+    else if (chance (10))
+        chosen.set (0, poolFolder.getChildFile ("Notes.txt").getFullPathName());
+    dropAt (kPatternDrop.x, kPatternDrop.y, chosen, "the PATTERN page");
+}
+
+void WindowSoakRun::dropAt (int px, int py, const juce::StringArray& paths, const std::string& where)
+{
+    std::vector<std::string> words { options.dropTool, std::to_string (mainWindow), std::to_string (windowX (px)), std::to_string (windowY (py)) };
     std::string names;
-    for (const auto& path : chosen)
+    for (const auto& path : paths)
     {
         words.push_back (path.toStdString());
         names += (names.empty() ? "" : ", ") + juce::File (path).getFileName().toStdString();
     }
-    note (std::string ("drop ") + names + " from outside onto the " + (ontoDevice ? "Quillby" : "PC/Mac") + " list");
+    note ("drop " + names + " from outside onto " + where);
     ++totals.drops;
     // The drop's answer comes from the window's own thread: a modal window the drop opens
     // is answered by settle() afterwards.
@@ -470,6 +508,11 @@ void WindowSoakRun::actOnPatternPage()
     {
         goTo (Page::pattern);
         pageKnown = true;
+    }
+    if (chance (35))
+    {
+        dropMidiFile();
+        return;
     }
     note ("right-click the PATTERN panel");
     // Drawn first: whether the menu opens must not change the choices after it.
@@ -752,6 +795,22 @@ bool WindowSoakRun::otherWindowOpen()
     return std::any_of (all.begin(), all.end(), [this] (const TopWindow& w) { return w.id != mainWindow && ! w.overrideRedirect; });
 }
 
+std::string WindowSoakRun::patternProblems (const DeviceTruth& device) const
+{
+    std::string out;
+    if (device.pattern.getSize() != 0 && device.pattern.getSize() != (size_t) DeviceTruth::kPatternBlockSize)
+        out += "the device's pattern is " + std::to_string (device.pattern.getSize()) + " bytes\n";
+    // The window is at rest when this runs: every save it began has ended.
+    for (const auto& file : options.workFolder.getChildFile ("midi").findChildFiles (juce::File::findFiles, false, "*.mid"))
+    {
+        juce::FileInputStream in (file);
+        juce::MidiFile midi;
+        if (! in.openedOk() || ! midi.readFrom (in) || midi.getNumTracks() == 0)
+            out += "the saved MIDI file " + file.getFullPathName().toStdString() + " does not read as a MIDI file\n";
+    }
+    return out;
+}
+
 std::string WindowSoakRun::wholeFileProblems() const
 {
     std::string out;
@@ -864,6 +923,8 @@ bool WindowSoakRun::checkAfterStep()
                 return fail ("the device's " + std::string (kind == Kind::project ? "project " : "chord set ") + std::to_string (number)
                              + " (\"" + item.name.toStdString() + "\") is not whole: " + problem.toStdString());
         }
+    if (const auto broken = patternProblems (device); ! broken.empty())
+        return fail (broken);
     if (! checkHistory (device))
         return false;
 

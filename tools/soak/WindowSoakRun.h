@@ -89,6 +89,9 @@ private:
     void actOnPatternPage();
     void actOnAboutPage();
     void dropFiles (bool ontoDevice, Kind kind);
+    void dropMidiFile();
+    /** Runs the XDND source: the files dropped at the window's point (x, y). */
+    void dropAt (int x, int y, const juce::StringArray& paths, const std::string& where);
     void goTo (Page page);
     void waitForStillWindow();
     /** Answers windows until none but the main one has been open for a moment; false when
@@ -100,6 +103,8 @@ private:
     bool windowAnswers();
     bool otherWindowOpen();
     std::string wholeFileProblems() const;
+    /** The saved MIDI files that do not read as MIDI files, and a device pattern of the wrong size. */
+    std::string patternProblems (const DeviceTruth& device) const;
 
     int between (int low, int high);
     bool chance (int percent);
