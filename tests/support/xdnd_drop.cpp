@@ -2,7 +2,7 @@
 // XDND protocol, so that a test reaches the application's drop code through the real
 // window system (and JUCE's own XDND target code) rather than by calling it.
 //
-//   quillby_test_xdnd_drop [--hover] <target-window> <x> <y> <file>...
+//   quillby_test_xdnd_drop [--timeout-ms N] [--hover] <target-window> <x> <y> <file>...
 //   quillby_test_xdnd_drop --leave <target-window>
 //
 // x and y are root (screen) coordinates. Without an option the files are dropped there;
@@ -30,8 +30,9 @@
 
 namespace
 {
-// Far beyond what a drop takes, even in a sanitizer build on a busy machine.
-constexpr int kTimeoutMs = 60000;
+// Far beyond what a drop takes, even in a sanitizer build on a busy machine; --timeout-ms
+// sets another limit for each wait.
+int timeoutMs = 60000;
 // The newest protocol version this source speaks; the target's XdndAware may ask for less.
 constexpr long kOurVersion = 5;
 
@@ -138,7 +139,7 @@ void handle (const XEvent& e)
 // Answers the target until the condition holds; false when the time ran out first.
 bool serveUntil (const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (kTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     while (! condition())
     {
         if (XPending (display) > 0)
@@ -167,7 +168,7 @@ int fail (int code, const std::string& why)
 
 int usage()
 {
-    return fail (1, "usage: quillby_test_xdnd_drop [--hover] <target-window> <x> <y> <file>...\n"
+    return fail (1, "usage: quillby_test_xdnd_drop [--timeout-ms N] [--hover] <target-window> <x> <y> <file>...\n"
                     "       quillby_test_xdnd_drop --leave <target-window>");
 }
 } // namespace
@@ -175,6 +176,11 @@ int usage()
 int main (int argc, char** argv)
 {
     std::vector<std::string> args (argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--timeout-ms")
+    {
+        timeoutMs = std::max (1, std::atoi (args[1].c_str()));
+        args.erase (args.begin(), args.begin() + 2);
+    }
     const bool hoverOnly = ! args.empty() && args[0] == "--hover";
     const bool leaveOnly = ! args.empty() && args[0] == "--leave";
     if (hoverOnly || leaveOnly)

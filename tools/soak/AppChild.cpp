@@ -116,8 +116,11 @@ std::string AppChild::recentOutput (int count) const
 {
     std::ifstream in (outputFile);
     std::vector<std::string> lines;
+    // The framework's X error lines for properties a desktop without a window manager lacks
+    // come many times a second: they would hide every other line.
     for (std::string line; std::getline (in, line);)
-        lines.push_back (line);
+        if (line.find ("BadAtom (invalid Atom parameter) for operation X_GetProperty") == std::string::npos)
+            lines.push_back (line);
     std::string out;
     for (size_t i = lines.size() > (size_t) count ? lines.size() - (size_t) count : 0; i < lines.size(); ++i)
         out += "    app| " + lines[i] + "\n";

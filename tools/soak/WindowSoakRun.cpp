@@ -57,6 +57,10 @@ namespace
     constexpr int kLatestCancelMs = 1500;
     constexpr int kNextAnswerMs = 2000;
     constexpr int kImpatientPercent = 12;
+    // Tries of the drag that asks whether the window answers: a window that answers none of
+    // them has not answered for a minute.
+    constexpr int kAnswerTries = 4;
+    constexpr int kAnswerTryMs = 15000;
     // The answers to windows come from a stream of their own: which windows open, and when,
     // depends on timing, and the actions and faults must not follow it.
     constexpr std::uint64_t kAnswerStream = 0x9E3779B97F4A7C15ull;
@@ -676,6 +680,13 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
         x->key ("Return");
         return;
     }
+    // A window of its own rather than a question: closed with its title bar's close button.
+    if (name == "Pattern Preview")
+    {
+        note ("\"" + name + "\": close it");
+        x->askToClose (w.id);
+        return;
+    }
     // Anything else: a progress window (its Cancel at the bottom, or no button at all) or a
     // message (OK at the bottom). The lone button first, then Escape, then Enter.
     if (state.answers == 1)
@@ -688,10 +699,17 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
         note ("\"" + name + "\": still open, Escape");
         x->key ("Escape");
     }
-    else
+    else if (state.answers % 2 == 1)
     {
         note ("\"" + name + "\": still open, Enter");
         x->key ("Return");
+        state.actAtMs = now + kPatienceMs;
+    }
+    else
+    {
+        // As a user who found no button that works: the title bar's close button.
+        note ("\"" + name + "\": still open, close it");
+        x->askToClose (w.id);
         state.actAtMs = now + kPatienceMs;
     }
 }
@@ -768,24 +786,51 @@ bool WindowSoakRun::windowAnswers()
     const auto output = options.workFolder.getChildFile ("drop-tool.txt").getFullPathName().toStdString();
     const auto ping = options.workFolder.getChildFile ("nothing.none").getFullPathName().toStdString();
     // A window blocked by a modal one answers no drag: a window that opened meanwhile is
-    // answered first, and the drag tried again.
-    constexpr int kTries = 3;
+    // answered first, and the drag tried again. Now and then the framework lets one drag
+    // after a drop go without an answer and answers the next at once: a failed try is asked
+    // again, and only a window that answers none of them counts as stuck.
     int exit = -1;
-    for (int attempt = 0; attempt < kTries; ++attempt)
+    for (int attempt = 0; attempt < kAnswerTries; ++attempt)
     {
-        exit = runTool ({ options.dropTool, "--hover", std::to_string (mainWindow), std::to_string (windowX (kPingX)),
+        exit = runTool ({ options.dropTool, "--timeout-ms", std::to_string (kAnswerTryMs), "--hover", std::to_string (mainWindow), std::to_string (windowX (kPingX)),
                           std::to_string (windowY (kPingY)), ping },
                         output);
-        if (exit == 0)
-            runTool ({ options.dropTool, "--leave", std::to_string (mainWindow) }, output);
-        if (exit == 0 || exit == 3 || ! otherWindowOpen())
+        // Every drag that entered leaves again, answered or not: the framework keeps the
+        // position of a drag that never left, and a drag that enters at that same position
+        // is then never asked for its files, so every later try would fail.
+        runTool ({ options.dropTool, "--leave", std::to_string (mainWindow) }, output);
+        if (exit == 0 || exit == 3)
+        {
+            if (attempt > 0)
+            {
+                ++totals.lateAnswers;
+                note ("  the window answered at try " + std::to_string (attempt + 1));
+            }
             break;
-        note ("  a window opened while the main window was asked: answered first");
-        if (! settle())
-            return false;
+        }
+        if (otherWindowOpen())
+        {
+            note ("  a window opened while the main window was asked: answered first");
+            if (! settle())
+                return false;
+        }
+        else
+            note ("  the window did not answer a drag (the drop tool ended with " + std::to_string (exit) + "): asked again");
     }
     if (exit != 0 && exit != 3)
-        return fail ("the main window does not answer a drag's position (the drop tool ended with " + std::to_string (exit) + ")");
+    {
+        // What the program does at this moment, while it does not answer: its threads, and
+        // their stacks where gdb is at hand (kept in the work folder).
+        std::string more = "; its threads then:" + threadStates (app->processId());
+        const auto stacks = options.workFolder.getChildFile ("stacks-step-" + juce::String (totals.steps) + ".txt");
+        if (runTool ({ "/usr/bin/gdb", "-p", std::to_string (app->processId()), "-batch", "-ex", "thread apply all bt 25" },
+                     stacks.getFullPathName().toStdString())
+            == 0)
+            more += "\n    stacks: " + stacks.getFullPathName().toStdString();
+        more += x->pointerGrabbedElsewhere() ? "\n    the pointer is grabbed by another client" : "\n    the pointer is free";
+        return fail ("the main window does not answer a drag's position in " + std::to_string (kAnswerTries)
+                     + " tries (the drop tool ended with " + std::to_string (exit) + ")" + more);
+    }
     return true;
 }
 
@@ -1025,8 +1070,9 @@ int WindowSoakRun::run()
         for (const auto& l : log)
             cancels += l.contains ("Pressed Cancel Of ProgressWindow") ? 1 : 0;
     }
-    std::printf ("quillby-window-soak: seed %llu, %.0f s, %ld steps, %ld windows answered, %d transfers cancelled, %ld drags, %ld drops, %ld failures\n",
-                 (unsigned long long) options.seed, seconds, totals.steps, totals.dialogs, cancels, totals.drags, totals.drops, totals.failures);
+    std::printf ("quillby-window-soak: seed %llu, %.0f s, %ld steps, %ld windows answered, %d transfers cancelled, %ld drags, %ld drops, %ld failures, %ld late answers\n",
+                 (unsigned long long) options.seed, seconds, totals.steps, totals.dialogs, cancels, totals.drags, totals.drops, totals.failures,
+                 totals.lateAnswers);
     std::string faults;
     long all = 0;
     for (int k = 1; k < kFaultKinds; ++k)

@@ -79,6 +79,7 @@ private:
     struct Totals
     {
         long steps = 0, dialogs = 0, drops = 0, drags = 0, failures = 0;
+        long lateAnswers = 0; ///< steps after which the window answered only a second or third drag
         std::array<long, kFaultKinds> faults {};
     };
 

@@ -256,6 +256,15 @@ void XDriver::askToClose (unsigned long window)
     sync();
 }
 
+bool XDriver::pointerGrabbedElsewhere()
+{
+    const int result = XGrabPointer (display, DefaultRootWindow (display), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabPointer (display, CurrentTime);
+    sync();
+    return result == AlreadyGrabbed;
+}
+
 void XDriver::sync()
 {
     XSync (display, False);

@@ -56,6 +56,8 @@ public:
     unsigned long long pixelDigest (unsigned long window);
     /** Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW). */
     void askToClose (unsigned long window);
+    /** True when another client holds the pointer grabbed (a drag of its own, say). */
+    bool pointerGrabbedElsewhere();
     /** Waits until the server has handled everything sent so far. */
     void sync();
 
