@@ -681,6 +681,8 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
         return;
     }
     // A window of its own rather than a question: closed with its title bar's close button.
+    // (A close request to one of the framework's dialogs, which have no such button, is an
+    // assertion in a debug build: those get keys only.)
     if (name == "Pattern Preview")
     {
         note ("\"" + name + "\": close it");
@@ -699,7 +701,7 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
         note ("\"" + name + "\": still open, Escape");
         x->key ("Escape");
     }
-    else if (state.answers % 2 == 1)
+    else if (state.answers % 2 == 1 || name != "Restore")
     {
         note ("\"" + name + "\": still open, Enter");
         x->key ("Return");
@@ -707,7 +709,8 @@ void WindowSoakRun::answer (const TopWindow& w, WindowState& state)
     }
     else
     {
-        // As a user who found no button that works: the title bar's close button.
+        // A window with a close button in its title bar (the framework's dialogs have none,
+        // and take a close request for a fault): closed as a user closes it.
         note ("\"" + name + "\": still open, close it");
         x->askToClose (w.id);
         state.actAtMs = now + kPatienceMs;
