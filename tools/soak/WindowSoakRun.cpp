@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -61,6 +62,7 @@ namespace
     // them has not answered for a minute.
     constexpr int kAnswerTries = 4;
     constexpr int kAnswerTryMs = 15000;
+    constexpr int kNudgeEveryPolls = 10; // every 200 ms
     // The answers to windows come from a stream of their own: which windows open, and when,
     // depends on timing, and the actions and faults must not follow it.
     constexpr std::uint64_t kAnswerStream = 0x9E3779B97F4A7C15ull;
@@ -104,7 +106,7 @@ namespace
     bool startsWith (const std::string& text, const std::string& start) { return text.rfind (start, 0) == 0; }
 
     /** Runs a program to its end; its exit code, or -1 when it did not start or end in time. */
-    int runTool (const std::vector<std::string>& words, const std::string& outputFile)
+    int runTool (const std::vector<std::string>& words, const std::string& outputFile, const std::function<void()>& whileWaiting = {})
     {
         std::vector<std::string> copy (words);
         std::vector<char*> argv;
@@ -131,6 +133,8 @@ namespace
                 return -1;
             }
             std::this_thread::sleep_for (std::chrono::milliseconds (kPollMs));
+            if (whileWaiting)
+                whileWaiting();
         }
         return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     }
@@ -788,6 +792,14 @@ bool WindowSoakRun::windowAnswers()
     originY = main.y;
     const auto output = options.workFolder.getChildFile ("drop-tool.txt").getFullPathName().toStdString();
     const auto ping = options.workFolder.getChildFile ("nothing.none").getFullPathName().toStdString();
+    // While the drag waits, the pointer moves a pixel to and fro over the connection text,
+    // as a hand on the mouse does: the framework can leave an event it has already read from
+    // the X connection waiting until the next one arrives, and a desktop at rest sends none.
+    int wiggle = 0;
+    const auto nudge = [this, &wiggle] {
+        if (++wiggle % kNudgeEveryPolls == 0)
+            x->moveTo (windowX (kPingX + (wiggle / kNudgeEveryPolls) % 2), windowY (kPingY));
+    };
     // A window blocked by a modal one answers no drag: a window that opened meanwhile is
     // answered first, and the drag tried again. Now and then the framework lets one drag
     // after a drop go without an answer and answers the next at once: a failed try is asked
@@ -797,7 +809,7 @@ bool WindowSoakRun::windowAnswers()
     {
         exit = runTool ({ options.dropTool, "--timeout-ms", std::to_string (kAnswerTryMs), "--hover", std::to_string (mainWindow), std::to_string (windowX (kPingX)),
                           std::to_string (windowY (kPingY)), ping },
-                        output);
+                        output, nudge);
         // Every drag that entered leaves again, answered or not: the framework keeps the
         // position of a drag that never left, and a drag that enters at that same position
         // is then never asked for its files, so every later try would fail.
