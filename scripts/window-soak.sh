@@ -39,6 +39,11 @@ if grep -q '^QUILLBY_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # The sanitizer's allocator keeps what it once handed out (per size, per thread that
+    # ever ran): the window's hour grows by some 100 MiB in this build while a Release
+    # build stays within a few MiB. Flat memory is the Release build's to show; here the
+    # bound catches only a leak of that size.
+    args+=(--rss-growth-mb 256)
 elif grep -q '^QUILLBY_TSAN:BOOL=ON' "$BUILD/CMakeCache.txt"; then
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=2:suppressions=$PWD/tests/tsan.supp}
     args+=(--rss-growth-mb 256)
