@@ -4,14 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
-#include "CliArguments.h"
+#include "SoakCommandLine.h"
 #include "SoakRun.h"
 #include "storage/AppFolders.h"
 
 namespace
 {
+const char* const kProgram = "quillby-soak";
 const char* const kHelp =
     "Usage: quillby-soak [--seconds N | --operations N] [--seed N] [--sim PATH] [--work DIR]\n"
     "                    [--cancel-percent P] [--rss-growth-mb M] [--verbose]\n"
@@ -30,7 +30,7 @@ const char* const kHelp =
 
 int usage (const std::string& error)
 {
-    std::fprintf (stderr, "quillby-soak: %s (see --help)\n", error.c_str());
+    std::fprintf (stderr, "%s: %s (see --help)\n", kProgram, error.c_str());
     return 2;
 }
 
@@ -43,10 +43,8 @@ struct SingletonsDeletedAtExit
 int main (int argc, char* argv[])
 {
     using namespace quillby;
-    cli::CliArguments::Spec spec;
-    spec.valueOptions = { "--seconds", "--operations", "--seed", "--sim", "--work", "--cancel-percent", "--rss-growth-mb" };
-    spec.flagOptions = { "--verbose" };
-    const auto arguments = cli::CliArguments::parse (std::vector<std::string> (argv + 1, argv + argc), spec);
+    const auto arguments = cli::CliArguments::parse (std::vector<std::string> (argv + 1, argv + argc),
+                                                     soak::SoakCommandLine::spec ("--operations", {}));
     if (arguments.wantsHelp())
     {
         std::fputs (kHelp, stdout);
@@ -58,43 +56,21 @@ int main (int argc, char* argv[])
         return usage ("unexpected \"" + arguments.positional().front() + "\"");
 
     soak::SoakOptions options;
-    std::string error;
-    int seconds = 60, operations = 0, rssMb = 64;
-    if (! arguments.getInt ("--seconds", 1, 1000000, 60, seconds, error) || ! arguments.getInt ("--operations", 0, 100000000, 0, operations, error)
-        || ! arguments.getInt ("--cancel-percent", 0, 100, options.cancelPercent, options.cancelPercent, error)
-        || ! arguments.getInt ("--rss-growth-mb", 1, 1000000, 64, rssMb, error))
-        return usage (error);
-    // A count of operations alone runs as long as it takes.
-    options.seconds = arguments.has ("--operations") && ! arguments.has ("--seconds") ? 1.0e12 : seconds;
-    options.operations = operations;
-    options.bounds.residentGrowthKiB = (long) rssMb * 1024;
-    options.verbose = arguments.has ("--verbose");
-    if (arguments.has ("--seed"))
-    {
-        const auto text = arguments.get ("--seed");
-        char* end = nullptr;
-        options.seed = std::strtoull (text.c_str(), &end, 10);
-        if (text.empty() || *end != 0)
-            return usage ("--seed needs a whole number, not \"" + text + "\"");
-    }
-    else
-        options.seed = std::random_device() ();
-    options.simulator = arguments.has ("--sim") ? arguments.get ("--sim") : std::string (QUILLBY_SIM_EXECUTABLE);
-
+    soak::SoakCommandLine line;
+    line.cancelPercent = options.cancelPercent;
     // Everything the run writes lives in the work folder: the simulator's state, the
     // client's settings and temporary files (through HOME), the imports and backups.
-    const bool ownFolder = ! arguments.has ("--work");
-    if (ownFolder)
-    {
-        char pattern[] = "/tmp/quillby-soak-XXXXXX";
-        if (::mkdtemp (pattern) == nullptr)
-            return usage ("cannot make a work folder in /tmp");
-        options.workFolder = juce::File (pattern);
-    }
-    else
-        options.workFolder = juce::File::getCurrentWorkingDirectory().getChildFile (arguments.get ("--work"));
-    if (! options.workFolder.createDirectory())
-        return usage ("cannot make the work folder " + options.workFolder.getFullPathName().toStdString());
+    if (const auto error = line.read (arguments, "--operations", kProgram); ! error.empty())
+        return usage (error);
+    options.seconds = line.seconds;
+    options.operations = line.count;
+    options.seed = line.seed;
+    options.cancelPercent = line.cancelPercent;
+    options.bounds.residentGrowthKiB = line.residentGrowthKiB;
+    options.verbose = line.verbose;
+    options.workFolder = line.workFolder;
+    options.simulator = arguments.has ("--sim") ? arguments.get ("--sim") : std::string (QUILLBY_SIM_EXECUTABLE);
+
     const auto home = options.workFolder.getChildFile ("home");
     home.createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
@@ -106,10 +82,6 @@ int main (int argc, char* argv[])
         SingletonsDeletedAtExit singletons;
         result = soak::SoakRun (options).run();
     }
-    // A failed run's folder is kept to be looked at.
-    if (result == 0 && ownFolder)
-        options.workFolder.deleteRecursively();
-    else
-        std::printf ("quillby-soak: work folder kept: %s\n", options.workFolder.getFullPathName().toRawUTF8());
+    line.finish (result, kProgram);
     return result;
 }

@@ -4,14 +4,13 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <random>
 
-#include "CliArguments.h"
+#include "SoakCommandLine.h"
 #include "WindowSoakRun.h"
 
 namespace
 {
+const char* const kProgram = "quillby-window-soak";
 const char* const kHelp =
     "Usage: quillby-window-soak [--seconds N | --steps N] [--seed N] [--app PATH] [--sim PATH]\n"
     "                           [--drop-tool PATH] [--work DIR] [--cancel-percent P]\n"
@@ -34,7 +33,7 @@ const char* const kHelp =
 
 int usage (const std::string& error)
 {
-    std::fprintf (stderr, "quillby-window-soak: %s (see --help)\n", error.c_str());
+    std::fprintf (stderr, "%s: %s (see --help)\n", kProgram, error.c_str());
     return 2;
 }
 } // namespace
@@ -42,10 +41,8 @@ int usage (const std::string& error)
 int main (int argc, char* argv[])
 {
     using namespace quillby;
-    cli::CliArguments::Spec spec;
-    spec.valueOptions = { "--seconds", "--steps", "--seed", "--app", "--sim", "--drop-tool", "--work", "--cancel-percent", "--rss-growth-mb" };
-    spec.flagOptions = { "--verbose" };
-    const auto arguments = cli::CliArguments::parse (std::vector<std::string> (argv + 1, argv + argc), spec);
+    const auto arguments = cli::CliArguments::parse (std::vector<std::string> (argv + 1, argv + argc),
+                                                     soak::SoakCommandLine::spec ("--steps", { "--app", "--drop-tool" }));
     if (arguments.wantsHelp())
     {
         std::fputs (kHelp, stdout);
@@ -57,51 +54,22 @@ int main (int argc, char* argv[])
         return usage ("unexpected \"" + arguments.positional().front() + "\"");
 
     soak::WindowSoakOptions options;
-    std::string error;
-    int seconds = 60, steps = 0, rssMb = 64;
-    if (! arguments.getInt ("--seconds", 1, 1000000, 60, seconds, error) || ! arguments.getInt ("--steps", 0, 100000000, 0, steps, error)
-        || ! arguments.getInt ("--cancel-percent", 0, 100, options.cancelPercent, options.cancelPercent, error)
-        || ! arguments.getInt ("--rss-growth-mb", 1, 1000000, 64, rssMb, error))
+    soak::SoakCommandLine line;
+    line.cancelPercent = options.cancelPercent;
+    if (const auto error = line.read (arguments, "--steps", kProgram); ! error.empty())
         return usage (error);
-    options.seconds = arguments.has ("--steps") && ! arguments.has ("--seconds") ? 1.0e12 : seconds;
-    options.steps = steps;
-    options.bounds.residentGrowthKiB = (long) rssMb * 1024;
-    options.verbose = arguments.has ("--verbose");
-    if (arguments.has ("--seed"))
-    {
-        const auto text = arguments.get ("--seed");
-        char* end = nullptr;
-        options.seed = std::strtoull (text.c_str(), &end, 10);
-        if (text.empty() || *end != 0)
-            return usage ("--seed needs a whole number, not \"" + text + "\"");
-    }
-    else
-        options.seed = std::random_device() ();
+    options.seconds = line.seconds;
+    options.steps = line.count;
+    options.seed = line.seed;
+    options.cancelPercent = line.cancelPercent;
+    options.bounds.residentGrowthKiB = line.residentGrowthKiB;
+    options.verbose = line.verbose;
+    options.workFolder = line.workFolder;
     options.simulator = arguments.has ("--sim") ? arguments.get ("--sim") : std::string (QUILLBY_SIM_EXECUTABLE);
     options.application = arguments.has ("--app") ? arguments.get ("--app") : std::string (QUILLBY_APP_EXECUTABLE);
     options.dropTool = arguments.has ("--drop-tool") ? arguments.get ("--drop-tool") : std::string (QUILLBY_DROP_EXECUTABLE);
 
-    const bool ownFolder = ! arguments.has ("--work");
-    if (ownFolder)
-    {
-        char pattern[] = "/tmp/quillby-window-soak-XXXXXX";
-        if (::mkdtemp (pattern) == nullptr)
-            return usage ("cannot make a work folder in /tmp");
-        options.workFolder = juce::File (pattern);
-    }
-    else
-        options.workFolder = juce::File::getCurrentWorkingDirectory().getChildFile (arguments.get ("--work"));
-    if (! options.workFolder.createDirectory())
-        return usage ("cannot make the work folder " + options.workFolder.getFullPathName().toStdString());
-
-    int result = 0;
-    {
-        result = soak::WindowSoakRun (options).run();
-    }
-    // A failed run's folder is kept to be looked at, with its screenshot.
-    if (result == 0 && ownFolder)
-        options.workFolder.deleteRecursively();
-    else
-        std::printf ("quillby-window-soak: work folder kept: %s\n", options.workFolder.getFullPathName().toRawUTF8());
+    const int result = soak::WindowSoakRun (options).run();
+    line.finish (result, kProgram);
     return result;
 }
