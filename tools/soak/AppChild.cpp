@@ -39,6 +39,23 @@ AppChild::AppChild (std::string e, std::map<std::string, std::string> env, std::
 {
 }
 
+int spawnWithOutput (std::vector<std::string> words, const std::string& outputFile, char* const* environment)
+{
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environment);
+    posix_spawn_file_actions_destroy (&actions);
+    return spawned == 0 ? pid : -1;
+}
+
 AppChild::~AppChild()
 {
     stop();
@@ -64,19 +81,9 @@ bool AppChild::start()
         envp.push_back (e.data());
     envp.push_back (nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string program = executable;
-    std::vector<char*> argv { program.data(), nullptr };
-    const int spawned = ::posix_spawn (&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy (&actions);
-    if (spawned != 0)
-        pid = -1;
+    pid = spawnWithOutput ({ executable }, outputFile, envp.data());
     ended.clear();
-    return spawned == 0;
+    return pid > 0;
 }
 
 bool AppChild::isRunning (std::string& how)

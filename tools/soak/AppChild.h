@@ -5,11 +5,17 @@
 // The owner's thread only.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ResourceWatch.h"
 
 namespace quillby::soak
 {
+/** Starts words[0] with the rest as its arguments and this environment (KEY=VALUE, ended
+    by a null), its output and errors appended to outputFile and nothing on its input;
+    its process id, or -1 when it could not be started. */
+int spawnWithOutput (std::vector<std::string> words, const std::string& outputFile, char* const* environment);
+
 class AppChild
 {
 public:

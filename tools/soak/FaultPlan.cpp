@@ -102,4 +102,15 @@ std::set<int> exitCodesCausedBy (FaultKind kind)
     }
     return {};
 }
+std::string describeFaultCounts (const std::array<long, kFaultKinds>& counts)
+{
+    std::string kinds;
+    long all = 0;
+    for (int k = 1; k < kFaultKinds; ++k)
+    {
+        kinds += std::string (kinds.empty() ? "" : ", ") + nameOf ((FaultKind) k) + " " + std::to_string (counts[(size_t) k]);
+        all += counts[(size_t) k];
+    }
+    return std::to_string (all) + " (" + kinds + ")";
+}
 } // namespace quillby::soak

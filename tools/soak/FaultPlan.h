@@ -2,6 +2,7 @@
 // The faults a soak step may meet, one at most per step: what the simulator is told
 // (its fault switches), when the simulator process is killed and started again, and
 // which failures each fault may truthfully cause. Any thread.
+#include <array>
 #include <random>
 #include <set>
 #include <string>
@@ -36,4 +37,7 @@ FaultChoice chooseFault (std::mt19937_64& random);
 std::set<int> exitCodesCausedBy (FaultKind kind);
 
 constexpr int kFaultKinds = 9;
+
+/** The summary's line of faults: "N (busy 3, refusal 2, ...)" from a count per kind. */
+std::string describeFaultCounts (const std::array<long, kFaultKinds>& counts);
 } // namespace quillby::soak

@@ -329,14 +329,7 @@ void SoakRun::printSummary (const ResourceSample& start, const ResourceSample& s
 {
     std::printf ("quillby-soak: seed %llu, %.0f s, %ld operations (%ld list checks), %ld cancels, %ld failures\n",
                  (unsigned long long) options.seed, seconds, totals.operations, totals.checks, totals.cancels, totals.failures);
-    std::string faults;
-    long all = 0;
-    for (int k = 1; k < kFaultKinds; ++k)
-    {
-        faults += std::string (faults.empty() ? "" : ", ") + nameOf ((FaultKind) k) + " " + std::to_string (totals.faults[(size_t) k]);
-        all += totals.faults[(size_t) k];
-    }
-    std::printf ("  faults injected: %ld (%s)\n", all, faults.c_str());
+    std::printf ("  faults injected: %s\n", describeFaultCounts (totals.faults).c_str());
     std::printf ("  start:   %s\n  settled: %s (after %ld operations)\n  end:     %s\n", start.describe().c_str(),
                  settled.describe().c_str(), kWarmUpSteps, end.describe().c_str());
     std::fflush (stdout);

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -108,19 +106,8 @@ namespace
     /** Runs a program to its end; its exit code, or -1 when it did not start or end in time. */
     int runTool (const std::vector<std::string>& words, const std::string& outputFile, const std::function<void()>& whileWaiting = {})
     {
-        std::vector<std::string> copy (words);
-        std::vector<char*> argv;
-        for (auto& w : copy)
-            argv.push_back (w.data());
-        argv.push_back (nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        const int spawned = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy (&actions);
-        if (spawned != 0)
+        const pid_t pid = spawnWithOutput (words, outputFile, environ);
+        if (pid <= 0)
             return -1;
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds (kToolLimitMs);
         int status = 0;
@@ -1088,14 +1075,7 @@ int WindowSoakRun::run()
     std::printf ("quillby-window-soak: seed %llu, %.0f s, %ld steps, %ld windows answered, %d transfers cancelled, %ld drags, %ld drops, %ld failures, %ld late answers\n",
                  (unsigned long long) options.seed, seconds, totals.steps, totals.dialogs, cancels, totals.drags, totals.drops, totals.failures,
                  totals.lateAnswers);
-    std::string faults;
-    long all = 0;
-    for (int k = 1; k < kFaultKinds; ++k)
-    {
-        faults += std::string (faults.empty() ? "" : ", ") + nameOf ((FaultKind) k) + " " + std::to_string (totals.faults[(size_t) k]);
-        all += totals.faults[(size_t) k];
-    }
-    std::printf ("  faults injected: %ld (%s)\n", all, faults.c_str());
+    std::printf ("  faults injected: %s\n", describeFaultCounts (totals.faults).c_str());
     std::printf ("  program start:   %s\n  settled: %s (after %ld steps)\n  end:     %s\n", start.describe().c_str(), settled.describe().c_str(),
                  kWarmUpSteps, end.describe().c_str());
     std::fflush (stdout);
