@@ -19,7 +19,10 @@ cd "$(dirname "$0")/.."
 # the run gets a /var/tmp of its own, so that runs in two builds can go side by side.
 if [ -z "${QUILLBY_SOAK_OWN_VAR_TMP:-}" ] && unshare --mount --map-root-user true 2> /dev/null; then
     export QUILLBY_SOAK_OWN_VAR_TMP=1
-    exec unshare --mount --map-root-user bash -c 'mount -t tmpfs -o mode=1777 soak-var-tmp /var/tmp && exec bash scripts/window-soak.sh "$@"' window-soak "$@"
+    exec unshare --mount --map-root-user bash -c '
+        mount -t tmpfs -o mode=1777 soak-var-tmp /var/tmp 2> /dev/null \
+            || echo "window-soak: no /var/tmp of its own here; another copy of the program would be waited for" >&2
+        exec bash scripts/window-soak.sh "$@"' window-soak "$@"
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
