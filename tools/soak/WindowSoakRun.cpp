@@ -788,9 +788,9 @@ bool WindowSoakRun::windowAnswers()
             x->moveTo (windowX (kPingX + (wiggle / kNudgeEveryPolls) % 2), windowY (kPingY));
     };
     // A window blocked by a modal one answers no drag: a window that opened meanwhile is
-    // answered first, and the drag tried again. Now and then the framework lets one drag
-    // after a drop go without an answer and answers the next at once: a failed try is asked
-    // again, and only a window that answers none of them counts as stuck.
+    // answered first, and the drag tried again. A try that went unanswered all the same (an
+    // event left waiting, as above) is asked again: only a window that answers none of the
+    // tries, a minute in all, counts as stuck.
     int exit = -1;
     for (int attempt = 0; attempt < kAnswerTries; ++attempt)
     {
