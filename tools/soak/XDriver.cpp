@@ -77,45 +77,45 @@ std::string XDriver::open()
 std::vector<TopWindow> XDriver::topLevels()
 {
     std::vector<TopWindow> found;
+    for (const auto window : rootChildren())
+    {
+        TopWindow w;
+        if (place (window, w))
+            found.push_back (w);
+    }
+    return found;
+}
+
+std::vector<unsigned long> XDriver::rootChildren()
+{
+    std::vector<unsigned long> windows;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        TopWindow w;
-        if (place (children[i], w))
-            found.push_back (w);
-    }
+        return windows;
+    windows.assign (children, children + count);
     if (children != nullptr)
         XFree (children);
-    return found;
+    return windows;
 }
 
 std::string XDriver::describeAll()
 {
     std::string out;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return out;
-    for (unsigned int i = 0; i < count; ++i)
+    for (const auto window : rootChildren())
     {
         XWindowAttributes a {};
-        if (XGetWindowAttributes (display, children[i], &a) == 0 || a.c_class == InputOnly)
+        if (XGetWindowAttributes (display, window, &a) == 0 || a.c_class == InputOnly)
             continue;
         Window child = 0;
         int x = 0, y = 0;
-        XTranslateCoordinates (display, children[i], DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
         static const char* const states[] = { "unmapped", "unviewable", "viewable" };
-        out += "    window " + std::to_string (children[i]) + " \"" + windowName (display, children[i]) + "\" " + std::to_string (a.width) + "x"
+        out += "    window " + std::to_string (window) + " \"" + windowName (display, window) + "\" " + std::to_string (a.width) + "x"
                + std::to_string (a.height) + " at " + std::to_string (x) + "," + std::to_string (y) + ", " + states[a.map_state % 3]
                + (a.override_redirect ? ", override-redirect" : "") + "\n";
     }
-    if (children != nullptr)
-        XFree (children);
     return out;
 }
 

@@ -62,6 +62,8 @@ public:
     void sync();
 
 private:
+    /** The root window's children, bottom first. */
+    std::vector<unsigned long> rootChildren();
     void setModifiers (int modifiers, bool down);
     void keyCode (unsigned int code, bool down);
     Display* display = nullptr;
